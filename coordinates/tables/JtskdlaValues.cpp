@@ -1,0 +1,6 @@
+// Placeholder until the generated table lands: all zero.
+#include "coordinates/tables/CorrectionTables.h"
+
+namespace tables {
+const double JtskdlaValues[JtskRows * JtskColumns] = {};
+}

@@ -1,0 +1,31 @@
+// The plain modal message box, the Yes/No confirmation box and the
+// application's exception box, each behind a replaceable handler. The Qt part
+// of the layer installs real dialogs; tests install their own answers.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+using MessageHandler = std::function<void(const std::string& text)>;
+using ConfirmHandler = std::function<bool(const std::string& text)>;  // true = Yes
+using ExceptionHandler = std::function<void(const std::string& message)>;
+
+// Modal message box with an OK button; returns when the user closed it.
+void ShowMessage(const std::string& text);
+
+// Yes/No confirmation box; true when the user answered Yes.
+bool ConfirmYesNo(const std::string& text);
+
+// The application's exception box (the message in a stop box).
+void ShowException(const std::string& message);
+
+// Each setter installs a handler and returns the one it replaces. An empty
+// handler restores the default, which writes the text to standard error
+// (and answers No to a confirmation).
+MessageHandler SetMessageHandler(MessageHandler handler);
+ConfirmHandler SetConfirmHandler(ConfirmHandler handler);
+ExceptionHandler SetExceptionHandler(ExceptionHandler handler);
+
+}  // namespace platform
