@@ -1,0 +1,93 @@
+#include "Application.h"
+
+#include "Dialogs.h"
+#include "Messages.h"
+#include "SysUtils.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <clocale>
+
+namespace platform {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+void InstallQtHandlers()
+{
+    SetMessageHandler([](const std::string& text) {
+        QMessageBox box(QMessageBox::NoIcon, Q(Application != nullptr ? Application->Title : "Morvel"), Q(text),
+                        QMessageBox::Ok);
+        box.exec();
+    });
+    SetConfirmHandler([](const std::string& text) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), Q(text), QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes;
+    });
+    SetExceptionHandler([](const std::string& message) {
+        QMessageBox box(QMessageBox::Critical, Q(Application != nullptr ? Application->Title : "Morvel"), Q(message),
+                        QMessageBox::Ok);
+        box.exec();
+    });
+    SetProcessMessagesHandler([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    SetCursorHandler([](TCursor cursor) {
+        if (cursor == TCursor::crHourGlass)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+{
+    // Qt may be asked to take the user's locale; the decimal separator is
+    // read from it first, then the C library's number locale goes back to
+    // "C" so that the C formats of the result files always write '.'.
+    LoadFormatSettingsFromLocale();
+    Qt = std::make_unique<QApplication>(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setQuitOnLastWindowClosed(false);
+    Application = this;
+    InstallQtHandlers();
+}
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+    SetMessageHandler(nullptr);
+    SetConfirmHandler(nullptr);
+    SetExceptionHandler(nullptr);
+    SetProcessMessagesHandler(nullptr);
+    SetCursorHandler(nullptr);
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::Run()
+{
+    if (MainForm == nullptr) return;
+    MainForm->Show();
+    Qt->exec();
+}
+
+void TApplication::ProcessMessages() { platform::ProcessMessages(); }
+
+void TApplication::ShowException(const std::exception& e) { platform::ShowException(e.what()); }
+
+void TApplication::Terminate() { QCoreApplication::quit(); }
+
+void TApplication::DestroyForms()
+{
+    while (!Forms.empty()) Forms.pop_back();
+    MainForm = nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+// The application object: creates the forms, runs the message loop until the
+// main form closes, lets pending messages through and shows exceptions. Its
+// construction installs the Qt dialogs and message processing behind the
+// layer's replaceable handlers.
+#pragma once
+
+#include "platform/Form.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+class QApplication;
+
+namespace platform {
+
+class TApplication {
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    void Initialize();
+    bool MainFormOnTaskBar = false;
+    std::string Title = "Morvel";
+
+    // Creates a form of class T into `reference`, raises its create event;
+    // the first form created becomes the main form.
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        auto form = std::make_unique<T>(nullptr);
+        reference = form.get();
+        Forms.push_back(std::move(form));
+        if (MainForm == nullptr) MainForm = reference;
+        reference->DoCreate();
+    }
+
+    // Shows the main form and runs the message loop until it has closed.
+    void Run();
+    void ProcessMessages();
+    // The exception box: the exception's message in a stop box.
+    void ShowException(const std::exception& e);
+    // Ends the message loop.
+    void Terminate();
+
+    TForm* MainForm = nullptr;
+
+    // Destroys the forms, last created first.
+    void DestroyForms();
+
+private:
+    std::unique_ptr<QApplication> Qt;
+    std::vector<std::unique_ptr<TForm>> Forms;
+};
+
+// The one application object of the program (set by its constructor).
+extern TApplication* Application;
+
+}  // namespace platform

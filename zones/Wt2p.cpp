@@ -1,0 +1,7 @@
+#include "zones/Wt2p.h"
+
+TFormT2p* FormT2p = nullptr;
+
+TFormT2p::TFormT2p(platform::TObject* AOwner) : TProgressForm(AOwner, "T2 (250 - 5240 m)", "&Cancel")
+{
+}

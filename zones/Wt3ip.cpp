@@ -1,0 +1,7 @@
+#include "zones/Wt3ip.h"
+
+TForm3p* Form3p = nullptr;
+
+TForm3p::TForm3p(platform::TObject* AOwner) : TProgressForm(AOwner, "Calc progress", "Cancel")
+{
+}
