@@ -238,41 +238,41 @@ void TForm1::BuildDataGroup()
     Label1 = Add<TLabel>(g, "Label1", "Data file (x,y,point,h)");
     Label1->SetBounds(12, 18, 300, 14);
     dataPath = Add<TEdit>(g, "dataPath");
-    dataPath->SetBounds(12, 34, 480, kEditH);
+    dataPath->SetBounds(12, 34, 440, kEditH);
     dataPath->SetHint("Full path for input file (x/lon,y/lat,point,h)");
     btn_path = Add<TButton>(g, "btn_path", "...");
-    btn_path->SetBounds(496, 34, 25, kEditH);
+    btn_path->SetBounds(456, 34, 25, kEditH);
     btn_path->SetHint("Open dialog for  data path");
 
     Label3 = Add<TLabel>(g, "Label3", "Data coordinates");
-    Label3->SetBounds(536, 18, 180, 14);
+    Label3->SetBounds(494, 18, 170, 14);
     CMB_dataCoord = Add<TComboBox>(g, "CMB_dataCoord", kCoordinateTypes);
-    CMB_dataCoord->SetBounds(536, 34, 180, kEditH);
+    CMB_dataCoord->SetBounds(494, 34, 170, kEditH);
     CMB_dataCoord->SetDropDownCount(9);
     CMB_dataCoord->SetItemIndex(kJtsk03);
     CMB_dataCoord->SetHint("List of available data coordinate types.");
 
     chb_check = Add<TCheckBox>(g, "chb_check", "Don't check coordinates range");
-    chb_check->SetBounds(730, 36, 145, 17);
+    chb_check->SetBounds(676, 36, 200, 17);
     chb_check->SetHint("If check than no check for Slovakia coordinate range.");
 
     Label26 = Add<TLabel>(g, "Label26", "Density grid [g.cm-3]");
     Label26->SetBounds(12, 58, 300, 14);
     txt_densgrd = Add<TEdit>(g, "txt_densgrd");
-    txt_densgrd->SetBounds(12, 74, 480, kEditH);
+    txt_densgrd->SetBounds(12, 74, 440, kEditH);
     btn_densgrd = Add<TButton>(g, "btn_densgrd", "...");
-    btn_densgrd->SetBounds(496, 74, 25, kEditH);
+    btn_densgrd->SetBounds(456, 74, 25, kEditH);
 
     Label27 = Add<TLabel>(g, "Label27", "Grid coordinate");
-    Label27->SetBounds(536, 58, 180, 14);
+    Label27->SetBounds(494, 58, 170, 14);
     cmb_densgrd = Add<TComboBox>(g, "cmb_densgrd", kCoordinateTypes);
-    cmb_densgrd->SetBounds(536, 74, 180, kEditH);
+    cmb_densgrd->SetBounds(494, 74, 170, kEditH);
     cmb_densgrd->SetItemIndex(kJtsk03);
 
     Label32 = Add<TLabel>(g, "Label32", "Const density [g.cm-3]");
-    Label32->SetBounds(730, 58, 140, 14);
+    Label32->SetBounds(676, 58, 160, 14);
     txt_dens = Add<TEdit>(g, "txt_dens", "1");
-    txt_dens->SetBounds(730, 74, 80, kEditH);
+    txt_dens->SetBounds(676, 74, 80, kEditH);
 
     Image1 = Add<TImage>(this, "Image1");
     Image1->SetBounds(912, 8, 76, 76);
