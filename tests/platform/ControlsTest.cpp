@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <stdexcept>
 
 using namespace platform;
@@ -179,4 +181,13 @@ TEST(OpenDialog, ScriptedHandlerAndStartFolder)
     SetOpenDialogHandler(before);
     EXPECT_EQ(QtFilterFromPlatformFilter("Density Grid (*.grd)|*.grd"), "Density Grid (*.grd)");
     EXPECT_EQ(QtFilterFromPlatformFilter("Data|*.*"), "Data (*.*)");
+}
+
+TEST(ApplicationObject, KeepsTheCNumberLocaleForResultFiles)
+{
+    ASSERT_NE(Application, nullptr);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.3lf", 2.5);
+    EXPECT_STREQ(buf, "2.500");
 }

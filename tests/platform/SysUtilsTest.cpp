@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -180,4 +181,26 @@ TEST(StreamReader, MissingFileRaisesTheFileOpenError)
     } catch (const EFOpenError& e) {
         EXPECT_EQ(e.Message(), "Cannot open file \"/no/such/data.dat\". No such file or directory");
     }
+}
+
+// The decimal separator comes from the user's locale: a Slovak locale,
+// compiled into the test folder, gives ','; the C library's own number
+// formatting is not changed by reading it.
+TEST(FormatSettingsTest, DecimalSeparatorIsReadFromTheUsersLocale)
+{
+    const std::string dir = "locales";
+    const std::string cmd = "mkdir -p " + dir + " && localedef -i sk_SK -f UTF-8 " + dir + "/sk_SK.UTF-8 >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "localedef cannot build sk_SK here";
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    ::setenv("LC_ALL", "sk_SK.UTF-8", 1);
+    LoadFormatSettingsFromLocale();
+    EXPECT_EQ(FormatSettings.DecimalSeparator, ',');
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.1f", 1.5);
+    EXPECT_STREQ(buf, "1.5");
+    ::setenv("LC_ALL", "C", 1);
+    LoadFormatSettingsFromLocale();
+    EXPECT_EQ(FormatSettings.DecimalSeparator, '.');
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LOCPATH");
 }
