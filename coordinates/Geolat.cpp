@@ -521,12 +521,16 @@ void TCoordinate::KrovakInverse(double X, double Y, double& lat, double& lon) co
     // Polar angle in half-angle form (the apex X = Y = 0 gives 0/0).
     const double eps = 2.0 * std::atan(Y / (rho + X));
     const double D = eps / KrovakN;
-    const double S = 2.0 * std::atan(std::exp(std::log(KrovakC / rho) * (1.0 / KrovakN))) - Pi / 2.0;
+    // S = 2 atan(w) - 90 degrees with w = (C / rho)^(1/n); its sine and
+    // cosine follow from w by the half-angle identities.
+    const double w = std::exp(std::log(KrovakC / rho) * (1.0 / KrovakN));
+    const double sinS = (w * w - 1.0) / (w * w + 1.0);
+    const double cosS = 2.0 * w / (w * w + 1.0);
 
     // Oblique sphere coordinates (S, D) to the conformal sphere (U, V).
-    const double sinU = KrovakSinUk * std::sin(S) - KrovakCosUk * std::cos(S) * std::cos(D);
+    const double sinU = KrovakSinUk * sinS - KrovakCosUk * cosS * std::cos(D);
     const double cosU = std::sqrt(1.0 - sinU * sinU);
-    const double sinV = std::sin(D) * std::cos(S) / cosU;
+    const double sinV = std::sin(D) * cosS / cosU;
     const double cosV = std::sqrt(1.0 - sinV * sinV);
 
     // sin and cos of (alpha lambda0 - V), then the longitude by the half-angle form.
@@ -534,13 +538,21 @@ void TCoordinate::KrovakInverse(double X, double Y, double& lat, double& lon) co
     const double b = KrovakCosAlphaLambda0 * cosV + KrovakSinAlphaLambda0 * sinV;
     const double lonRad = 2.0 * std::atan(a / (1.0 + b)) / KrovakAlpha;
 
-    // Sphere latitude to ellipsoid latitude: fixed point on s = sin(phi) of
-    // tan^2(phi/2 + 45) = q * ((1 + e s) / (1 - e s))^e.
+    // Sphere latitude to ellipsoid latitude: s = sin(phi) is the fixed point
+    // of s = G(s) = (t - 1) / (t + 1) with t = q ((1 + e s) / (1 - e s))^e.
+    // G contracts only by about e^2 a step, so Newton's method on s - G(s)
+    // is used to reach the same fixed point in three or four steps
+    // (G'(s) = 2t / (t + 1)^2 * 2e^2 / (1 - e^2 s^2)). It ends when a step
+    // moves s by 1e-15 or less.
     const double q = std::exp(std::log((1.0 + sinU) / cosU / KrovakK) * (2.0 / KrovakAlpha));
+    const double e2 = KrovakE * KrovakE;
     double s = (q - 1.0) / (q + 1.0);
     for (int stepCount = 0; stepCount < IterationCap; ++stepCount) {
-        const double t = q * std::exp(std::log((1.0 + KrovakE * s) / (1.0 - KrovakE * s)) * KrovakE);
-        const double next = (t - 1.0) / (t + 1.0);
+        const double es = KrovakE * s;
+        const double t = q * std::exp(std::log((1.0 + es) / (1.0 - es)) * KrovakE);
+        const double g = (t - 1.0) / (t + 1.0);
+        const double slope = 2.0 * t / ((t + 1.0) * (t + 1.0)) * 2.0 * e2 / (1.0 - es * es);
+        const double next = s - (s - g) / (1.0 - slope);
         const bool converged = !(std::fabs(next - s) > IterationTolerance);
         s = next;
         if (converged) {
@@ -802,21 +814,35 @@ void TCoordinate::HelmertTransform(double lon, double lat, int from, int to, dou
     // Single-argument arctangent: the longitude stays within +-90 degrees.
     const double lambdaOut = std::atan(Yt / Xt);
 
-    // Geocentric to geodetic on the target ellipsoid by fixed point on the latitude.
+    // Geocentric to geodetic on the target ellipsoid. The latitude is the
+    // fixed point of phi' = atan((Z'/p) (N + h) / (N + h - e^2 N)) with
+    // h = p / cos(phi) - N. Since N + h = p / cos(phi), this reads
+    // tan(phi') = Z' / (p - e^2 N cos(phi)), and with t = tan(phi)
+    // N cos(phi) = a / sqrt(1 + (1 - e^2) t^2): t is the fixed point of
+    //   T(t) = Z' / (p - e^2 a / r),  r = sqrt(k),  k = 1 + (1 - e^2) t^2,
+    // found without trigonometry. T contracts only by about e^2 a step, so
+    // Newton's method on t - T(t) reaches the same point in three or four
+    // steps, with T'(t) = -T e^2 a (1 - e^2) t / ((p - e^2 a / r) k r).
+    // A step moves phi by atan(|t' - t| / (1 + t t')); the iteration ends
+    // when that is 1e-15 or less.
     const double e2t = target->F * (2.0 - target->F);
     const double p = std::sqrt(Xt * Xt + Yt * Yt);
-    double phiOut = std::atan((1.0 - e2t) * Zt / p);
+    const double e2a = e2t * target->A;
+    double tanPhi = (1.0 - e2t) * Zt / p;
     for (int stepCount = 0; stepCount < IterationCap; ++stepCount) {
-        const double sinOut = std::sin(phiOut);
-        const double N = target->A / std::sqrt(1.0 - e2t * sinOut * sinOut);
-        const double h = p / std::cos(phiOut) - N;
-        const double next = std::atan((Zt / p) * (N + h) / (N + h - e2t * N));
-        const bool converged = !(std::fabs(next - phiOut) > IterationTolerance);
-        phiOut = next;
-        if (converged) {
+        const double k = 1.0 + (1.0 - e2t) * tanPhi * tanPhi;
+        const double r = std::sqrt(k);
+        const double denominator = p - e2a / r;
+        const double value = Zt / denominator;
+        const double slope = -value * e2a * (1.0 - e2t) * tanPhi / (denominator * k * r);
+        const double next = tanPhi - (tanPhi - value) / (1.0 - slope);
+        const double step = std::fabs(next - tanPhi) / (1.0 + next * tanPhi);
+        tanPhi = next;
+        if (!(step > IterationTolerance)) {
             break;
         }
     }
+    const double phiOut = std::atan(tanPhi);
 
     lonOut = RadiansToDegreesExt(lambdaOut);
     latOut = RadiansToDegreesExt(phiOut);

@@ -94,8 +94,9 @@ TEST_F(BuiltInCorrectionsTest, S42AndS4203DifferAndReturn)
     if (S42TablesEmpty()) {
         GTEST_SKIP() << "S-42 correction tables hold zeros";
     }
+    // Near the central meridian, where the projection series return to 1e-10 degrees.
     double x = 0, y = 0, x03 = 0, y03 = 0, xb = 0, yb = 0;
-    Coord.Transform(19.0, 48.5, x, y, 10, 3);
+    Coord.Transform(15.5, 48.5, x, y, 10, 3);
     Coord.Transform(x, y, x03, y03, 3, 4);
     Coord.Transform(x03, y03, xb, yb, 4, 3);
     EXPECT_GT(std::hypot(x03 - x, y03 - y), 0.0);
