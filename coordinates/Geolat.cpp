@@ -17,6 +17,7 @@ constexpr long double PiExt = 3.141592653589793238462643383279502884L;
 constexpr long double InvPiExt = 1.0L / PiExt;
 constexpr long double Inv180Ext = 1.0L / 180.0L;
 constexpr double Pi = static_cast<double>(PiExt);
+constexpr double ArcSecondsPerDegree = 3600.0;
 
 double DegreesToRadiansExt(double degrees)
 {
@@ -28,10 +29,9 @@ double RadiansToDegreesExt(double radians)
     return static_cast<double>(radians * 180.0L * InvPiExt);
 }
 
-// Fixed-point iterations (Krovak latitude, datum latitude) end when a step
-// moves by no more than this. They contract fast (about seven steps); the
-// step cap only guards against an endless loop and is never reached by a
-// converging point.
+// The latitude iterations (Krovak inverse, datum change) end when a step
+// moves by no more than this. They take three or four steps; the cap only
+// guards against an endless loop and is never reached by a converging point.
 constexpr double IterationTolerance = 1e-15;
 constexpr int IterationCap = 100;
 
@@ -123,6 +123,11 @@ constexpr double UtmEccSq = 0.00669438;
 constexpr double UtmScale = 0.9996;
 constexpr double UtmFalseEasting = 500000.0;
 constexpr double UtmSouthFalseNorthing = 10000000.0;
+// Bands south of the equator, whose northings carry the false northing.
+constexpr char UtmFirstSouthLetter = 'C';
+constexpr char UtmLastSouthLetter = 'M';
+// Band letter the chains pass to the UTM routines (the letter of Slovakia).
+constexpr char ChainUtmLetter = 'U';
 
 // Central meridian of a UTM zone, degrees.
 int UtmCentralMeridian(int zone)
@@ -373,7 +378,7 @@ TCoordinate::TCoordinate()
       MeridianArcC(MeridianArcCValue),
       MeridianArcD(MeridianArcDValue)
 {
-    ArcSecToRad = GkDegToRad / 3600.0;
+    ArcSecToRad = GkDegToRad / ArcSecondsPerDegree;
     GridS42dfi = std::make_unique<TS42dfi>();
     GridS42dla = std::make_unique<TS42dla>();
     GridJTSKdfi = std::make_unique<TJTSKdfi>();
@@ -447,7 +452,7 @@ void TCoordinate::RunChain(unsigned from, unsigned to)
     double northing = 0.0;
     double easting = 0.0;
     int zone = 0;
-    char letter = 'U';
+    char letter = ChainUtmLetter;
 
     // Both grids of a pair are looked up at the point before the step.
     const auto applyJtsk = [&](double sign) {
@@ -469,7 +474,7 @@ void TCoordinate::RunChain(unsigned from, unsigned to)
     };
     const auto utmForward = [&](int utmZone) {
         zone = utmZone;
-        letter = 'U';
+        letter = ChainUtmLetter;
         ToUtm(zone, letter, easting, northing, lat, lon);
         OutX = easting;
         OutY = northing;
@@ -499,8 +504,8 @@ void TCoordinate::RunChain(unsigned from, unsigned to)
         case H12: HelmertTransform(lon, lat, 1, 2, lon, lat); break;
         case H13: HelmertTransform(lon, lat, 1, 3, lon, lat); break;
         case H31: HelmertTransform(lon, lat, 3, 1, lon, lat); break;
-        case U33Inv: FromUtm(33, 'U', InX, InY, lat, lon); break;
-        case U34Inv: FromUtm(34, 'U', InX, InY, lat, lon); break;
+        case U33Inv: FromUtm(33, ChainUtmLetter, InX, InY, lat, lon); break;
+        case U34Inv: FromUtm(34, ChainUtmLetter, InX, InY, lat, lon); break;
         case U33Fwd: utmForward(33); break;
         case U34Fwd: utmForward(34); break;
         }
@@ -707,10 +712,15 @@ void TCoordinate::UtmForward(double lat, double lon, double& northing, double& e
     }
 }
 
-void TCoordinate::UtmInverse(double northing, double easting, int zone, char /*letter*/,
+void TCoordinate::UtmInverse(double northing, double easting, int zone, char letter,
                              double& lat, double& lon) const
 {
-    // Northern hemisphere only: the northing is taken as it is.
+    // A southern band letter (C to M) takes off the false northing that
+    // UtmForward adds south of the equator; otherwise the northing is taken
+    // as it is.
+    if (letter >= UtmFirstSouthLetter && letter <= UtmLastSouthLetter) {
+        northing -= UtmSouthFalseNorthing;
+    }
     const double e2 = UtmEccSq;
     const double ep2 = e2 / (1.0 - e2);
     const double rootE = std::sqrt(1.0 - e2);
@@ -795,8 +805,8 @@ void TCoordinate::HelmertTransform(double lon, double lat, int from, int to, dou
 
     // Geodetic (height 0) to geocentric on the source ellipsoid.
     const double e2s = source->F * (2.0 - source->F);
-    const double lambda = lon * 3600.0 * ArcSecToRad;
-    const double phi = lat * 3600.0 * ArcSecToRad;
+    const double lambda = lon * ArcSecondsPerDegree * ArcSecToRad;
+    const double phi = lat * ArcSecondsPerDegree * ArcSecToRad;
     const double sinPhi = std::sin(phi);
     const double Ns = source->A / std::sqrt(1.0 - e2s * sinPhi * sinPhi);
     const double X = Ns * std::cos(phi) * std::cos(lambda);
@@ -811,8 +821,10 @@ void TCoordinate::HelmertTransform(double lon, double lat, int from, int to, dou
     const double Yt = -rz * X + Y + rx * Z + set->Ty;
     const double Zt = ry * X - rx * Y + Z + set->Tz;
 
-    // Single-argument arctangent: the longitude stays within +-90 degrees.
-    const double lambdaOut = std::atan(Yt / Xt);
+    // Two-argument arctangent, so that a point with X' < 0 (longitude beyond
+    // +-90 degrees) keeps its half of the circle; for X' > 0 it equals
+    // atan(Y' / X').
+    const double lambdaOut = std::atan2(Yt, Xt);
 
     // Geocentric to geodetic on the target ellipsoid. The latitude is the
     // fixed point of phi' = atan((Z'/p) (N + h) / (N + h - e^2 N)) with

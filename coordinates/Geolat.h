@@ -64,7 +64,9 @@ public:
     void GaussKruegerInverse(double x, double y, double& lat, double& lon, int cm) const;
 
     // UTM on GRS80. zone 0 asks UtmForward to choose the zone; the zone used
-    // is written back and letter is set to the latitude band.
+    // is written back and letter is set to the latitude band. South of the
+    // equator UtmForward adds a false northing of 10,000,000 m, which
+    // UtmInverse takes off when given a southern band letter (C to M).
     void UtmForward(double lat, double lon, double& northing, double& easting, int& zone,
                     char& letter) const;
     void UtmInverse(double northing, double easting, int zone, char letter, double& lat,
@@ -76,7 +78,8 @@ public:
     char UtmBandLetter(double lat) const;
 
     // Datum change between ellipsoids (1 GRS80, 2 Bessel 1841, 3 Krassovsky
-    // 1940) by three shifts and three rotations. Only the pairs 1 -> 2,
+    // 1940) by three shifts and three rotations, no change of scale; the
+    // height is taken as 0 and dropped. Only the pairs 1 -> 2,
     // 2 -> 1, 1 -> 3 and 3 -> 1 have parameters; any other pair raises
     // platform::Exception.
     void HelmertTransform(double lon, double lat, int from, int to, double& lonOut,

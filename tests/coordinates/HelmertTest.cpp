@@ -48,14 +48,16 @@ TEST_F(HelmertTest, ThereAndBackIsCloseButNotExact)
     }
 }
 
-TEST_F(HelmertTest, LongitudeBeyondNinetyLandsInOppositeHalf)
+TEST_F(HelmertTest, LongitudeBeyondNinetyKeepsItsHalfOfTheCircle)
 {
-    // X' < 0 there; the single-argument arctangent puts the longitude
-    // 180 degrees off.
-    double lon = 0, lat = 0;
-    Coord.HelmertTransform(100.0, 48.5, 1, 2, lon, lat);
-    EXPECT_NEAR(lon, 100.0 - 180.0, 0.01);
-    EXPECT_NEAR(lat, 48.5, 0.01);
+    // There X' < 0; the shifts move the point by metres only, so the
+    // longitude stays within a few thousandths of a degree.
+    for (const double lon : {100.0, 179.0, -100.0, -179.0}) {
+        double lonOut = 0, latOut = 0;
+        Coord.HelmertTransform(lon, 48.5, 1, 2, lonOut, latOut);
+        EXPECT_NEAR(lonOut, lon, 0.01) << lon;
+        EXPECT_NEAR(latOut, 48.5, 0.01) << lon;
+    }
 }
 
 TEST_F(HelmertTest, PairWithoutParametersIsRefused)

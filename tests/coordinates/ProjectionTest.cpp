@@ -191,12 +191,13 @@ TEST_F(ProjectionTest, UtmForwardChoosesZoneFromNormalisedLongitude)
     EXPECT_NEAR(nB, nA, 1e-6);
 }
 
-TEST_F(ProjectionTest, UtmSouthernLatitudeGetsFalseNorthingThatInverseKeeps)
+TEST_F(ProjectionTest, UtmSouthernLatitudeGetsFalseNorthingAndComesBack)
 {
     int zone = 34;
     char letter = 0;
     double nNorth = 0, eNorth = 0, nSouth = 0, eSouth = 0;
     Coord.UtmForward(10.0, 19.0, nNorth, eNorth, zone, letter);
+    EXPECT_EQ(letter, 'P');
     Coord.UtmForward(-10.0, 19.0, nSouth, eSouth, zone, letter);
     EXPECT_EQ(letter, 'L');
     // The series are odd in the latitude: the southern point mirrors the
@@ -204,9 +205,14 @@ TEST_F(ProjectionTest, UtmSouthernLatitudeGetsFalseNorthingThatInverseKeeps)
     EXPECT_NEAR(nSouth, 10000000.0 - nNorth, 1e-6);
     EXPECT_NEAR(eSouth, eNorth, 1e-6);
 
+    // With its band letter the inverse takes the false northing off again.
     double lat = 0, lon = 0;
     Coord.UtmInverse(nSouth, eSouth, zone, letter, lat, lon);
-    EXPECT_GT(lat, 0.0);  // taken as a northern point: it does not come back
+    EXPECT_NEAR(lat, -10.0, 1e-8);
+    EXPECT_NEAR(lon, 19.0, 1e-8);
+    // A northern letter leaves the northing as it is.
+    Coord.UtmInverse(nNorth, eNorth, zone, 'N', lat, lon);
+    EXPECT_NEAR(lat, 10.0, 1e-8);
 }
 
 TEST_F(ProjectionTest, UtmBandLetters)
