@@ -14,9 +14,11 @@ constraints; nothing is written then.
 Every table is built the same way:
   1. a base surface: the shift model for the S-JTSK pair, a monotone
      bicubic (PCHIP) surface through the 9 x 6 lattice of fixed values for
-     the S-42 pair (for S-42 latitude with one node sunk below zero);
+     the S-42 pair;
   2. the residual of every fixed value (fixed value minus base) is spread
-     by a thin-plate spline, which is exact at the fixed nodes, and added;
+     by a thin-plate spline, which is exact at the fixed nodes, and added
+     (for S-42 latitude with a few sign anchors steering its zero line, and
+     one node then sunk below zero by a compact dip);
   3. values beyond a table's stated extremes are drawn smoothly inside them;
   4. values are rounded to their stored form (single precision printed to
      14 significant digits for the S-JTSK pair, 14 significant digits for
@@ -172,6 +174,13 @@ JTSK_DLA_LOOKUPS = [
 S42_DFI_LONE_NEGATIVE = (78, 56)
 S42_DFI_LAST_POSITIVE_ROW = 74
 S42_DFI_LAST_POSITIVE_COLUMN = 216
+# Where the zero line meets the grid's edge: (last positive node, first
+# negative node) on the western and on the southern edge.
+S42_DFI_EDGE_CROSSINGS = [((0, 35), (0, 36)), ((205, 0), (206, 0))]
+# The northern tip of the positive area: one node of row 74, just above zero,
+# south of the fixed node (64, 75).
+S42_DFI_TIP = (64, 74)
+S42_DFI_TIP_VALUE = 2e-08
 
 
 def sample_nodes(sample, columns, rows, by_column):
@@ -511,6 +520,21 @@ def add_lone_dip(surface, node, fixed):
     raise SystemExit('no dip fits at node %s' % (node,))
 
 
+def sign_anchors(surface):
+    """Extra nodes for the residual spline of S-42 latitude that put its
+    zero line where it must meet the edges and end in the north. A crossing
+    pair gets plus and minus half the surface's step between its two nodes
+    (the surface keeps its slope, its zero moves between them); the tip gets
+    a value just above zero. They steer the spline only: unlike fixed values
+    they are not stored bit for bit."""
+    anchors = {}
+    for (pi, pj), (ni, nj) in S42_DFI_EDGE_CROSSINGS:
+        half = abs(surface[pj, pi] - surface[nj, ni]) / 2
+        anchors[(pi, pj)], anchors[(ni, nj)] = half, -half
+    anchors[S42_DFI_TIP] = S42_DFI_TIP_VALUE
+    return anchors
+
+
 # ---------------------------------------------------------------------------
 # The tables.
 
@@ -520,8 +544,11 @@ class Table:
         self.values, self.fixed, self.solved, self.form = values, fixed, solved, form
 
 
-def build(name, lattice, description, base, fixed, lookups, form):
-    surface = add_residual_spline(base, lattice, fixed)
+def build(name, lattice, description, base, fixed, lookups, form, anchors=None,
+          lone_negative=None):
+    surface = add_residual_spline(base, lattice, merged(fixed, anchors or {}))
+    if lone_negative:
+        surface = add_lone_dip(surface, lone_negative, fixed)
     surface = draw_inside_extremes(surface, fixed, EXTREMES[name])
     values = round_and_fix(surface, fixed, form)
     solved = solve_lookups(values, lattice, fixed, lookups)
@@ -539,9 +566,9 @@ def build_all(data_folder):
               jtsk_from_model(dlon), JTSK_DLA_FIXED, JTSK_DLA_LOOKUPS, single_form),
     ]
     s42dfi_base = monotone_bicubic(S42_DFI_FIXED, S42_SAMPLE_COLUMNS, S42_SAMPLE_ROWS, S42)
-    s42dfi_base = add_lone_dip(s42dfi_base, S42_DFI_LONE_NEGATIVE, S42_DFI_FIXED)
     tables.append(build('S42dfi', S42, 'S-42 latitude corrections (S-42 to S-42/03)',
-                        s42dfi_base, S42_DFI_FIXED, [], decimal_form))
+                        s42dfi_base, S42_DFI_FIXED, [], decimal_form,
+                        sign_anchors(s42dfi_base), S42_DFI_LONE_NEGATIVE))
     tables.append(build('S42dla', S42, 'S-42 longitude corrections (S-42 to S-42/03)',
                         monotone_bicubic(S42_DLA_FIXED, S42_SAMPLE_COLUMNS, S42_SAMPLE_ROWS, S42),
                         S42_DLA_FIXED, [], decimal_form))
@@ -600,6 +627,15 @@ def check_s42dfi_signs(table):
         problems.append('positive values north of row %d' % S42_DFI_LAST_POSITIVE_ROW)
     if positive[:, S42_DFI_LAST_POSITIVE_COLUMN + 1:].any():
         problems.append('positive values east of column %d' % S42_DFI_LAST_POSITIVE_COLUMN)
+    west, south = positive[:, 0], positive[0, :]
+    west_first_negative = S42_DFI_EDGE_CROSSINGS[0][1][1]
+    south_first_negative = S42_DFI_EDGE_CROSSINGS[1][1][0]
+    if not (west[:west_first_negative].all() and not west[west_first_negative:].any()):
+        problems.append('western edge does not change sign at row %d' % west_first_negative)
+    if not (south[:south_first_negative].all() and not south[south_first_negative:].any()):
+        problems.append('southern edge does not change sign at column %d' % south_first_negative)
+    if not positive[S42_DFI_LAST_POSITIVE_ROW].any():
+        problems.append('no positive value in row %d' % S42_DFI_LAST_POSITIVE_ROW)
     return problems
 
 
@@ -645,6 +681,11 @@ def report(table):
         '  largest step along a column %.3g deg (%.4f arcsec) between %s and %s' % (
             col_step.max(), col_step.max() * ARCSEC_PER_DEGREE, (ci, cj), (ci, cj + 1)),
     ]
+    if table.name == 'S42dfi':
+        first = S42_DFI_EDGE_CROSSINGS[0][0][1]
+        counts = (v > 0).sum(axis=1)[first:S42_DFI_LAST_POSITIVE_ROW + 1]
+        lines.append('  positive nodes in rows %d to %d: %s' % (
+            first, S42_DFI_LAST_POSITIVE_ROW, ' '.join(str(int(c)) for c in counts)))
     for (i, j), value in sorted(table.solved.items(), key=lambda s: (s[0][1], s[0][0])):
         kind = 'single' if table.form(value) == value else 'double'
         lines.append('  solved node %s = %r (%s)' % ((i, j), value, kind))

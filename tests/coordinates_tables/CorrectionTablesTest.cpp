@@ -421,6 +421,7 @@ TEST(CorrectionTables, S42LatitudeSignPattern) {
   const GridView& g = kS42dfi;
   constexpr int loneColumn = 78, loneRow = 56;
   constexpr int lastPositiveRow = 74, lastPositiveColumn = 216;
+  constexpr int westLastPositiveRow = 35, southLastPositiveColumn = 205;
 
   EXPECT_LT(g.At(loneColumn, loneRow), 0.0);
   for (int dj = -1; dj <= 1; ++dj) {
@@ -439,6 +440,18 @@ TEST(CorrectionTables, S42LatitudeSignPattern) {
   ASSERT_LT(g.At(g.NumLon - 1, g.NumLat - 1), 0.0);
   EXPECT_EQ(AreaSize(g, g.NumLon - 1, g.NumLat - 1, lone), g.Count() - positives - 1);
 
+  // The line between the areas meets the edge twice: on the western edge
+  // and on the southern edge.
+  for (int j = 0; j < g.NumLat; ++j) {
+    EXPECT_EQ(g.At(0, j) > 0, j <= westLastPositiveRow) << "western edge, row " << j;
+  }
+  for (int i = 0; i < g.NumLon; ++i) {
+    EXPECT_EQ(g.At(i, 0) > 0, i <= southLastPositiveColumn) << "southern edge, column " << i;
+  }
+
+  bool positiveInLastRow = false;
+  for (int i = 0; i < g.NumLon; ++i) positiveInLastRow = positiveInLastRow || g.At(i, lastPositiveRow) > 0;
+  EXPECT_TRUE(positiveInLastRow);
   for (int j = 0; j < g.NumLat; ++j) {
     for (int i = 0; i < g.NumLon; ++i) {
       if (j > lastPositiveRow || i > lastPositiveColumn) {
