@@ -495,29 +495,48 @@ def combinations_of(n, m):
     return [list(c) for c in itertools.combinations(range(n), m)]
 
 
+def compact_bump(shape, node, depth, radius):
+    """depth (1 - r^2/R^2)^3 within r < R of the node (r in node spacings):
+    zero with its first two derivatives at r = R, nothing beyond."""
+    i0, j0 = node
+    jj, ii = np.mgrid[0:shape[0], 0:shape[1]]
+    r2 = (ii - i0) ** 2.0 + (jj - j0) ** 2.0
+    return np.where(r2 < radius ** 2, depth * (1 - r2 / radius ** 2) ** 3, 0.0)
+
+
 def add_lone_dip(surface, node, fixed):
     """Sinks one node below zero while its eight neighbours stay positive:
-    a compact bump D (1 - r^2/R^2)^3 (r in node spacings, zero with its first
-    two derivatives at r = R) of depth D = 1.1 times the node's value, with
-    the widest R (so the gentlest slopes) that leaves every neighbour above a
+    a compact bump of depth 1.1 times the node's value, with the widest
+    radius (so the gentlest slopes) that leaves every neighbour above a
     quarter of the node's value and reaches no fixed node."""
     i0, j0 = node
     v0 = surface[j0, i0]
-    depth = 1.1 * v0
-    rows, columns = surface.shape
-    jj, ii = np.mgrid[0:rows, 0:columns]
-    r2 = (ii - i0) ** 2.0 + (jj - j0) ** 2.0
     nearest_fixed = min((i - i0) ** 2 + (j - j0) ** 2 for i, j in fixed)
     for radius in np.arange(6.0, 1.75, -0.25):
         if radius ** 2 >= nearest_fixed:
             continue
-        bump = np.where(r2 < radius ** 2, depth * (1 - r2 / radius ** 2) ** 3, 0.0)
-        trial = surface - bump
+        trial = surface - compact_bump(surface.shape, node, 1.1 * v0, radius)
         around = trial[j0 - 1:j0 + 2, i0 - 1:i0 + 2].copy()
         around[1, 1] = np.inf
         if around.min() > 0.25 * v0:
             return trial
     raise SystemExit('no dip fits at node %s' % (node,))
+
+
+TIE_DIP_RADIUS = 2.0
+
+
+def shorten_tied_rows(surface, first_row, last_row):
+    """Rows first_row + 1 .. last_row must each hold fewer positive nodes
+    than the row before. Where one holds as many (the lone negative node
+    takes one from its row), the eastern end of its positive run is sunk just
+    below zero by a small compact bump, 1.5 times that node's value deep."""
+    out = surface.copy()
+    for j in range(first_row + 1, last_row + 1):
+        while (out[j] > 0).sum() >= (out[j - 1] > 0).sum():
+            i = int(np.nonzero(out[j] > 0)[0].max())
+            out -= compact_bump(out.shape, (i, j), 1.5 * out[j, i], TIE_DIP_RADIUS)
+    return out
 
 
 def sign_anchors(surface):
@@ -549,6 +568,8 @@ def build(name, lattice, description, base, fixed, lookups, form, anchors=None,
     surface = add_residual_spline(base, lattice, merged(fixed, anchors or {}))
     if lone_negative:
         surface = add_lone_dip(surface, lone_negative, fixed)
+        surface = shorten_tied_rows(surface, S42_DFI_EDGE_CROSSINGS[0][0][1],
+                                    S42_DFI_LAST_POSITIVE_ROW)
     surface = draw_inside_extremes(surface, fixed, EXTREMES[name])
     values = round_and_fix(surface, fixed, form)
     solved = solve_lookups(values, lattice, fixed, lookups)
@@ -634,8 +655,12 @@ def check_s42dfi_signs(table):
         problems.append('western edge does not change sign at row %d' % west_first_negative)
     if not (south[:south_first_negative].all() and not south[south_first_negative:].any()):
         problems.append('southern edge does not change sign at column %d' % south_first_negative)
-    if not positive[S42_DFI_LAST_POSITIVE_ROW].any():
-        problems.append('no positive value in row %d' % S42_DFI_LAST_POSITIVE_ROW)
+    counts = positive.sum(axis=1)
+    first_row = S42_DFI_EDGE_CROSSINGS[0][0][1]
+    if not (np.diff(counts[first_row:S42_DFI_LAST_POSITIVE_ROW + 1]) < 0).all() or \
+            counts[S42_DFI_LAST_POSITIVE_ROW] == 0:
+        problems.append('positive nodes per row do not fall from row %d to row %d' % (
+            first_row, S42_DFI_LAST_POSITIVE_ROW))
     return problems
 
 

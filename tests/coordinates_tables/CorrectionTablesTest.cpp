@@ -449,9 +449,18 @@ TEST(CorrectionTables, S42LatitudeSignPattern) {
     EXPECT_EQ(g.At(i, 0) > 0, i <= southLastPositiveColumn) << "southern edge, column " << i;
   }
 
-  bool positiveInLastRow = false;
-  for (int i = 0; i < g.NumLon; ++i) positiveInLastRow = positiveInLastRow || g.At(i, lastPositiveRow) > 0;
-  EXPECT_TRUE(positiveInLastRow);
+  // From the row where the line leaves the western edge to the last row
+  // with positive values, each row holds fewer positive nodes than the one
+  // before it.
+  auto positivesInRow = [&g](int j) {
+    int n = 0;
+    for (int i = 0; i < g.NumLon; ++i) n += g.At(i, j) > 0;
+    return n;
+  };
+  EXPECT_GT(positivesInRow(lastPositiveRow), 0);
+  for (int j = westLastPositiveRow + 1; j <= lastPositiveRow; ++j) {
+    EXPECT_LT(positivesInRow(j), positivesInRow(j - 1)) << "row " << j;
+  }
   for (int j = 0; j < g.NumLat; ++j) {
     for (int i = 0; i < g.NumLon; ++i) {
       if (j > lastPositiveRow || i > lastPositiveColumn) {
