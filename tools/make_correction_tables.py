@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the four built-in correction tables as C++ sources.
 
-    /usr/bin/python3 tools/make_correction_tables.py [DATA_FOLDER]
+    /usr/bin/python3 tools/make_correction_tables.py [DATA_FOLDER] [--output DIR]
 
 DATA_FOLDER holds jtsk03_to_jtsk_offsets.txt, the JTSK03 to S-JTSK shift
 model of the Geodetic and Cartographic Institute Bratislava (default:
@@ -16,9 +16,11 @@ Every table is built the same way:
      bicubic (PCHIP) surface through the 9 x 6 lattice of fixed values for
      the S-42 pair;
   2. the residual of every fixed value (fixed value minus base) is spread
-     by a thin-plate spline, which is exact at the fixed nodes, and added
-     (for S-42 latitude with a few sign anchors steering its zero line, and
-     one node then sunk below zero by a compact dip);
+     by a compactly supported kernel interpolant (Wendland C2, 0.6 degree
+     radius), which is exact at the fixed nodes, and added; for S-42
+     latitude a few sign anchors join it to steer the zero line, and compact
+     dips then sink the one lone negative node and shorten rows that would
+     hold as many positive nodes as the row before;
   3. values beyond a table's stated extremes are drawn smoothly inside them;
   4. values are rounded to their stored form (single precision printed to
      14 significant digits for the S-JTSK pair, 14 significant digits for
@@ -34,7 +36,8 @@ import sys
 
 import numpy as np
 from scipy import ndimage
-from scipy.interpolate import PchipInterpolator, RBFInterpolator
+from scipy.spatial import distance
+from scipy.interpolate import PchipInterpolator
 
 ARCSEC_PER_DEGREE = 3600.0
 MODEL_FILE = 'jtsk03_to_jtsk_offsets.txt'
@@ -315,7 +318,7 @@ def monotone_bicubic(fixed, sample_columns, sample_rows, lattice):
 def plane_coordinates(lattice, nodes):
     """Nodes as local plane coordinates in degrees of latitude (a degree of
     longitude shortened by the cosine of the mean latitude), so that the
-    thin-plate spline sees distances as they are on the ground."""
+    residual interpolant sees distances as they are on the ground."""
     nodes = np.asarray(nodes, dtype=np.float64)
     mean_lat = lattice.lat((lattice.rows - 1) / 2)
     x = nodes[:, 0] * lattice.dlon * math.cos(math.radians(mean_lat))
@@ -328,14 +331,34 @@ def all_nodes(lattice):
     return np.column_stack([i.ravel(), j.ravel()])
 
 
-def add_residual_spline(surface, lattice, fixed):
-    """Adds the thin-plate spline of (fixed value - surface) over the fixed
-    nodes: exact at those nodes, smooth between them."""
+# Support radius of the residual interpolant, in degrees of latitude on the
+# ground (about 67 km): wider than the spacing of the fixed lattices, so the
+# correction is smooth between fixed nodes, and short of the grids' size, so
+# far from fixed nodes the base surface stays as it is.
+RESIDUAL_SUPPORT = 0.6
+
+
+def wendland(r):
+    """Wendland's compactly supported C2 kernel (1 - r)^4 (4 r + 1) on
+    0 <= r <= 1, zero beyond; positive definite in the plane, so the
+    interpolation system below always has one solution."""
+    q = np.clip(r, 0.0, 1.0)
+    return (1 - q) ** 4 * (4 * q + 1)
+
+
+def add_residual_interpolant(surface, lattice, fixed):
+    """Adds the kernel interpolant of (fixed value - surface) over the fixed
+    nodes: exact at those nodes, smooth, and zero farther than the support
+    radius from all of them. (A thin-plate spline reaches over the whole grid:
+    with the few S-JTSK latitude values it moved the interior by up to
+    0.003 arc second, where the model agrees with the stated lookup result to
+    3e-6 arc second.)"""
     nodes = sorted(fixed)
     residual = np.array([fixed[(i, j)] - surface[j, i] for i, j in nodes])
-    spline = RBFInterpolator(plane_coordinates(lattice, nodes), residual,
-                             kernel='thin_plate_spline', degree=1)
-    correction = spline(plane_coordinates(lattice, all_nodes(lattice)))
+    at = plane_coordinates(lattice, nodes) / RESIDUAL_SUPPORT
+    everywhere = plane_coordinates(lattice, all_nodes(lattice)) / RESIDUAL_SUPPORT
+    weights = np.linalg.solve(wendland(distance.cdist(at, at)), residual)
+    correction = wendland(distance.cdist(everywhere, at)) @ weights
     return surface + correction.reshape(lattice.rows, lattice.columns)
 
 
@@ -540,11 +563,11 @@ def shorten_tied_rows(surface, first_row, last_row):
 
 
 def sign_anchors(surface):
-    """Extra nodes for the residual spline of S-42 latitude that put its
+    """Extra nodes for the residual interpolant of S-42 latitude that put its
     zero line where it must meet the edges and end in the north. A crossing
     pair gets plus and minus half the surface's step between its two nodes
     (the surface keeps its slope, its zero moves between them); the tip gets
-    a value just above zero. They steer the spline only: unlike fixed values
+    a value just above zero. They steer the interpolant only: unlike fixed values
     they are not stored bit for bit."""
     anchors = {}
     for (pi, pj), (ni, nj) in S42_DFI_EDGE_CROSSINGS:
@@ -565,7 +588,7 @@ class Table:
 
 def build(name, lattice, description, base, fixed, lookups, form, anchors=None,
           lone_negative=None):
-    surface = add_residual_spline(base, lattice, merged(fixed, anchors or {}))
+    surface = add_residual_interpolant(base, lattice, merged(fixed, anchors or {}))
     if lone_negative:
         surface = add_lone_dip(surface, lone_negative, fixed)
         surface = shorten_tied_rows(surface, S42_DFI_EDGE_CROSSINGS[0][0][1],
