@@ -20,7 +20,8 @@ Every table is built the same way:
      radius), which is exact at the fixed nodes, and added; for S-42
      latitude a few sign anchors join it to steer the zero line, and compact
      dips then sink the one lone negative node and shorten rows that would
-     hold as many positive nodes as the row before;
+     hold as many positive nodes as the row before; in S-JTSK longitude the
+     few nodes near the zero line that break its sign pattern are mirrored;
   3. values beyond a table's stated extremes are drawn smoothly inside them;
   4. values are rounded to their stored form (single precision printed to
      14 significant digits for the S-JTSK pair, 14 significant digits for
@@ -184,6 +185,15 @@ S42_DFI_EDGE_CROSSINGS = [((0, 35), (0, 36)), ((205, 0), (206, 0))]
 # south of the fixed node (64, 75).
 S42_DFI_TIP = (64, 74)
 S42_DFI_TIP_VALUE = 2e-08
+
+# S-JTSK longitude: every row changes sign once, from a western negative run
+# to an eastern positive one, except row 72, which changes three times: its
+# positive run starts at column 114 (the row's first change lies at 19.64 E)
+# and is broken by the one node (119, 72), negative between two positive
+# neighbours.
+JTSK_DLA_TRIPLE_ROW = 72
+JTSK_DLA_TRIPLE_ROW_FIRST_POSITIVE = 114
+JTSK_DLA_LONE_NEGATIVE = (119, 72)
 
 
 def sample_nodes(sample, columns, rows, by_column):
@@ -562,6 +572,61 @@ def shorten_tied_rows(surface, first_row, last_row):
     return out
 
 
+SIGN_FLIP_RADIUS = 1.5
+
+
+def jtsk_dla_required_signs(surface, fixed):
+    """Sign every node of S-JTSK longitude must have: in each row the single
+    change whose pattern flips the least magnitude of the surface (fixed
+    nodes never flip); row 72 as it is prescribed."""
+    rows, columns = surface.shape
+    index = np.arange(columns)
+    required = np.zeros(surface.shape, dtype=bool)
+    for j in range(rows):
+        if j == JTSK_DLA_TRIPLE_ROW:
+            required[j] = index >= JTSK_DLA_TRIPLE_ROW_FIRST_POSITIVE
+            required[j, JTSK_DLA_LONE_NEGATIVE[0]] = False
+            continue
+        weight = np.abs(surface[j])
+        for i in range(columns):
+            if (i, j) in fixed:
+                weight[i] = np.inf
+        flip_if_west = np.where(surface[j] > 0, weight, 0.0)   # positive, split east of it
+        flip_if_east = np.where(surface[j] < 0, weight, 0.0)   # negative, split west of it
+        cost = (np.concatenate([[0.0], np.cumsum(flip_if_west)]) +
+                np.concatenate([np.cumsum(flip_if_east[::-1])[::-1], [0.0]]))
+        required[j] = index >= int(np.argmin(cost))
+    return required
+
+
+def settle_signs(surface, fixed, required):
+    """Gives every node that is not fixed the sign `required` asks for: a node
+    of the wrong sign gets its mirror value through a small compact bump (its
+    edge neighbours move by a sixth of the change), repeated until no sign
+    is wrong."""
+    out = surface.copy()
+    free = np.ones(surface.shape, dtype=bool)
+    for i, j in fixed:
+        free[j, i] = False
+    for _ in range(20):
+        wrong = free & ((out > 0) != required)
+        if not wrong.any():
+            return out
+        for j, i in np.argwhere(wrong):
+            out -= compact_bump(out.shape, (i, j), 2 * out[j, i], SIGN_FLIP_RADIUS)
+    raise SystemExit('signs do not settle')
+
+
+def shape_jtsk_dla(surface):
+    return settle_signs(surface, JTSK_DLA_FIXED,
+                        jtsk_dla_required_signs(surface, JTSK_DLA_FIXED))
+
+
+def shape_s42dfi(surface):
+    surface = add_lone_dip(surface, S42_DFI_LONE_NEGATIVE, S42_DFI_FIXED)
+    return shorten_tied_rows(surface, S42_DFI_EDGE_CROSSINGS[0][0][1], S42_DFI_LAST_POSITIVE_ROW)
+
+
 def sign_anchors(surface):
     """Extra nodes for the residual interpolant of S-42 latitude that put its
     zero line where it must meet the edges and end in the north. A crossing
@@ -586,13 +651,10 @@ class Table:
         self.values, self.fixed, self.solved, self.form = values, fixed, solved, form
 
 
-def build(name, lattice, description, base, fixed, lookups, form, anchors=None,
-          lone_negative=None):
+def build(name, lattice, description, base, fixed, lookups, form, anchors=None, shape=None):
     surface = add_residual_interpolant(base, lattice, merged(fixed, anchors or {}))
-    if lone_negative:
-        surface = add_lone_dip(surface, lone_negative, fixed)
-        surface = shorten_tied_rows(surface, S42_DFI_EDGE_CROSSINGS[0][0][1],
-                                    S42_DFI_LAST_POSITIVE_ROW)
+    if shape:
+        surface = shape(surface)
     surface = draw_inside_extremes(surface, fixed, EXTREMES[name])
     values = round_and_fix(surface, fixed, form)
     solved = solve_lookups(values, lattice, fixed, lookups)
@@ -607,12 +669,13 @@ def build_all(data_folder):
         build('Jtskdfi', JTSK, 'S-JTSK latitude corrections (S-JTSK to S-JTSK03)',
               jtsk_from_model(dlat), JTSK_DFI_FIXED, JTSK_DFI_LOOKUPS, single_form),
         build('Jtskdla', JTSK, 'S-JTSK longitude corrections (S-JTSK to S-JTSK03)',
-              jtsk_from_model(dlon), JTSK_DLA_FIXED, JTSK_DLA_LOOKUPS, single_form),
+              jtsk_from_model(dlon), JTSK_DLA_FIXED, JTSK_DLA_LOOKUPS, single_form,
+              shape=shape_jtsk_dla),
     ]
     s42dfi_base = monotone_bicubic(S42_DFI_FIXED, S42_SAMPLE_COLUMNS, S42_SAMPLE_ROWS, S42)
     tables.append(build('S42dfi', S42, 'S-42 latitude corrections (S-42 to S-42/03)',
                         s42dfi_base, S42_DFI_FIXED, [], decimal_form,
-                        sign_anchors(s42dfi_base), S42_DFI_LONE_NEGATIVE))
+                        sign_anchors(s42dfi_base), shape_s42dfi))
     tables.append(build('S42dla', S42, 'S-42 longitude corrections (S-42 to S-42/03)',
                         monotone_bicubic(S42_DLA_FIXED, S42_SAMPLE_COLUMNS, S42_SAMPLE_ROWS, S42),
                         S42_DLA_FIXED, [], decimal_form))
@@ -694,6 +757,20 @@ def check_s42dla_shape(table):
     return ['a row is not positive in the west and negative in the east']
 
 
+def check_jtsk_dla_signs(table):
+    problems = []
+    for j, row in enumerate(table.values):
+        changes = np.nonzero(np.diff(row > 0))[0]
+        if j == JTSK_DLA_TRIPLE_ROW:
+            i0 = JTSK_DLA_LONE_NEGATIVE[0]
+            expected = [JTSK_DLA_TRIPLE_ROW_FIRST_POSITIVE - 1, i0 - 1, i0]
+        else:
+            expected = changes[:1] if len(changes) == 1 and row[0] < 0 else [-1]
+        if list(changes) != list(expected):
+            problems.append('row %d changes sign at %s' % (j, list(changes)))
+    return problems
+
+
 def check_distinct(table):
     n = len(np.unique(table.values))
     return [] if n == table.values.size else ['%d equal values' % (table.values.size - n)]
@@ -701,7 +778,7 @@ def check_distinct(table):
 
 CHECKS = {
     'Jtskdfi': lambda t: check_common(t, JTSK_DFI_LOOKUPS),
-    'Jtskdla': lambda t: check_common(t, JTSK_DLA_LOOKUPS),
+    'Jtskdla': lambda t: check_common(t, JTSK_DLA_LOOKUPS) + check_jtsk_dla_signs(t),
     'S42dfi': lambda t: check_common(t, []) + check_s42dfi_signs(t) + check_distinct(t),
     'S42dla': lambda t: check_common(t, []) + check_s42dla_shape(t) + check_distinct(t),
 }

@@ -470,6 +470,29 @@ TEST(CorrectionTables, S42LatitudeSignPattern) {
   }
 }
 
+// S-JTSK longitude: negative in the west, positive in the east. Each row
+// changes sign once, except that one node, (119, 72), is negative between
+// two positive neighbours; it is the only negative value east of a positive
+// one in its row.
+TEST(CorrectionTables, JtskLongitudeRowsChangeSignOnce) {
+  const GridView& g = kJtskdla;
+  constexpr int loneColumn = 119, loneRow = 72;
+  for (int j = 0; j < g.NumLat; ++j) {
+    EXPECT_LT(g.At(0, j), 0.0) << "row " << j;
+    EXPECT_GT(g.At(g.NumLon - 1, j), 0.0) << "row " << j;
+    bool positiveSeen = false;
+    for (int i = 0; i < g.NumLon; ++i) {
+      const double v = g.At(i, j);
+      if (v < 0 && positiveSeen) {
+        EXPECT_TRUE(i == loneColumn && j == loneRow) << "negative east of a positive at (" << i << ", " << j << ")";
+      }
+      positiveSeen = positiveSeen || v > 0;
+    }
+  }
+  EXPECT_GT(g.At(loneColumn - 1, loneRow), 0.0);
+  EXPECT_GT(g.At(loneColumn + 1, loneRow), 0.0);
+}
+
 TEST(CorrectionTables, S42LongitudeRowsFallFromPositiveToNegative) {
   const GridView& g = kS42dla;
   for (int j = 0; j < g.NumLat; ++j) {
