@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <set>
 #include <string>
@@ -384,6 +386,18 @@ TEST(CorrectionTables, JtskLongitudeValuesHaveSinglePrecisionForm) {
     const double v = kJtskdla.Values[k];
     const double single = static_cast<float>(v);
     ASSERT_LE(std::fabs(v - single), 5e-14 * std::fabs(single)) << "element " << k;
+  }
+}
+
+// S-42 values are decimals of at most 14 significant digits: printed to 14
+// digits, each reads back as the same double.
+TEST(CorrectionTables, S42ValuesHaveAtMost14SignificantDigits) {
+  for (const GridView* g : {&kS42dfi, &kS42dla}) {
+    for (int k = 0; k < g->Count(); ++k) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.13e", g->Values[k]);
+      ASSERT_EQ(std::strtod(text, nullptr), g->Values[k]) << g->Name << " element " << k;
+    }
   }
 }
 
