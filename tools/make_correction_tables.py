@@ -31,6 +31,7 @@ Every table is built the same way:
 """
 
 import argparse
+import itertools
 import math
 import os
 import sys
@@ -429,7 +430,8 @@ def solve_lookups(values, lattice, fixed, lookups):
     stepped through neighbouring single-precision numbers, the others solved
     for and rounded, and the nearest combination whose results hold to half
     their tolerance, evaluated by the lookup itself, is kept. Without one the
-    solved values are kept as exact doubles. Returns the solved nodes."""
+    solved values are kept as exact doubles. Returns the solved nodes.
+    Only the S-JTSK pair (single-precision form) has such results."""
     equations = []
     for lat, lon, target, tol in lookups:
         nodes, weights = cell_of(lattice, lat, lon)
@@ -524,7 +526,6 @@ def solve_group(values, lattice, nodes, eqs):
 
 
 def combinations_of(n, m):
-    import itertools
     return [list(c) for c in itertools.combinations(range(n), m)]
 
 
@@ -658,9 +659,11 @@ def build(name, lattice, description, base, fixed, lookups, form, anchors=None, 
     surface = draw_inside_extremes(surface, fixed, EXTREMES[name])
     values = round_and_fix(surface, fixed, form)
     solved = solve_lookups(values, lattice, fixed, lookups)
+    table = Table(name, lattice, description, values.copy(), fixed, solved, form)
     for (i, j), v in solved.items():
-        values[j, i] = v
-    return Table(name, lattice, description, values, fixed, solved, form)
+        table.values[j, i] = v
+    table.unsolved = values
+    return table
 
 
 def build_all(data_folder):
@@ -813,7 +816,9 @@ def report(table):
             first, S42_DFI_LAST_POSITIVE_ROW, ' '.join(str(int(c)) for c in counts)))
     for (i, j), value in sorted(table.solved.items(), key=lambda s: (s[0][1], s[0][0])):
         kind = 'single' if table.form(value) == value else 'double'
-        lines.append('  solved node %s = %r (%s)' % ((i, j), value, kind))
+        change = value - table.unsolved[j, i]
+        lines.append('  solved node %s = %r (%s), changed by %.2g deg (%.5f arcsec)' % (
+            (i, j), value, kind, change, change * ARCSEC_PER_DEGREE))
     return '\n'.join(lines)
 
 
