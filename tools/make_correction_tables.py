@@ -207,11 +207,11 @@ def sample_nodes(sample, columns, rows, by_column):
     return nodes
 
 
-def merged(*parts):
+def merged(*sources):
     """Union of fixed-value dictionaries; a node given twice must agree."""
     nodes = {}
-    for part in parts:
-        for node, value in part.items():
+    for source in sources:
+        for node, value in source.items():
             if node in nodes and nodes[node] != value:
                 raise SystemExit('fixed values disagree at node %s' % (node,))
             nodes[node] = value
@@ -475,7 +475,7 @@ def solve_group(values, lattice, nodes, eqs):
         return all(abs(lookup(trial, lattice, lat, lon) - target) <= 0.5 * t
                    for lat, lon, target, t, _, _ in eqs)
 
-    # Dependent unknowns: the best-conditioned square part of the system.
+    # Dependent unknowns: the best-conditioned square block of the system.
     # With more results than unknowns all are dependent (least squares).
     best = None
     for dep in combinations_of(n, min(m, n)):
