@@ -4,12 +4,14 @@
 #include "platform/MemoryStatus.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <utility>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
@@ -87,6 +89,39 @@ constexpr std::int32_t BicubicWeights[16][16] = {
     {-6, 6, -6, 6, -3, -3, 3, 3, -4, 4, 2, -2, -2, -2, -1, -1},
     {4, -4, 4, -4, 2, 2, -2, -2, 2, -2, -2, 2, 1, 1, 1, 1},
 };
+
+// The table's non-zero entries, row by row, and their product with a
+// condition vector spelled out at compile time: about 100 of the 256
+// entries are not zero, and a fixed sequence of multiply-adds keeps the
+// bicubic allocation-free and branch-free.
+struct TWeight {
+    int Row, Col, Value;
+};
+
+constexpr std::size_t CountBicubicWeights()
+{
+    std::size_t n = 0;
+    for (const auto& row : BicubicWeights)
+        for (std::int32_t w : row) n += w != 0 ? 1 : 0;
+    return n;
+}
+
+constexpr auto SparseBicubicWeights = [] {
+    std::array<TWeight, CountBicubicWeights()> entries{};
+    std::size_t n = 0;
+    for (int i = 0; i < 16; ++i)
+        for (int k = 0; k < 16; ++k)
+            if (BicubicWeights[i][k] != 0) entries[n++] = {i, k, BicubicWeights[i][k]};
+    return entries;
+}();
+
+// cl[i] = sum over k of BicubicWeights[i][k] * x[k], terms in order of k
+// (the zero terms, which add nothing, left out).
+template <std::size_t... E>
+inline void ApplyBicubicWeights(const double* x, double* cl, std::index_sequence<E...>)
+{
+    ((cl[SparseBicubicWeights[E].Row] += SparseBicubicWeights[E].Value * x[SparseBicubicWeights[E].Col]), ...);
+}
 
 // Place in CornerValues of the cell node (i + dc, j + dr), as [dc][dr].
 constexpr int CornerIndex[2][2] = {{0, 3}, {1, 2}};
@@ -192,7 +227,11 @@ struct TGridImport::TAxis {
         if (Step == 0.0) return 0;
         double q = (Point - Origin) / Step;
         if (std::isnan(q)) return 0;
-        return static_cast<std::int32_t>(std::floor(std::clamp(q, -CellQuotientLimit, CellQuotientLimit)));
+        q = std::clamp(q, -CellQuotientLimit, CellQuotientLimit);
+        // Floor by truncation and a step down for negative fractions: the
+        // baseline x86-64 build would otherwise call the library's floor.
+        const auto i = static_cast<std::int32_t>(q);
+        return i - (static_cast<double>(i) > q ? 1 : 0);
     }
     double Node(std::int32_t k) const
     {
@@ -575,6 +614,20 @@ bool TGridImport::ReadNodeBlock(std::int32_t i0, std::int32_t j0)
 // or outside a grid of fewer than 2 columns or rows) left at `preset`.
 bool TGridImport::FetchCorners(std::int32_t i, std::int32_t j, double preset)
 {
+    if (InMemory != 0 && i >= 0 && j >= 0 && i + 1 < NumCols && j + 1 < NumRows) {
+        // The usual case: the whole cell is held.
+        const float* c0 = Columns[i];
+        const float* c1 = Columns[i + 1];
+        const double z[4] = {c0[j], c1[j], c1[j + 1], c0[j + 1]};
+        double count = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            const bool present = z[k] < MissingThreshold;
+            CornerValues[k] = present ? z[k] : preset;
+            count += present ? 1.0 : 0.0;
+        }
+        CornerCount = count;
+        return true;
+    }
     CornerCount = 0.0;
     for (double& v : CornerValues) v = preset;
     if (InMemory == 0) return ReadCellCorners(i, j);
@@ -760,11 +813,9 @@ void BicubicCoefficients(const double y[4], const double y1[4], const double y2[
         conditions[8 + k] = y2[k] * d2;
         conditions[12 + k] = y12[k] * d1 * d2;
     }
-    for (int i = 0; i < 16; ++i) {
-        double s = 0.0;
-        for (int k = 0; k < 16; ++k) s += BicubicWeights[i][k] * conditions[k];
-        c[i / 4][i % 4] = s;
-    }
+    double cl[16] = {};
+    ApplyBicubicWeights(conditions, cl, std::make_index_sequence<SparseBicubicWeights.size()>{});
+    for (int i = 0; i < 16; ++i) c[i / 4][i % 4] = cl[i];
 }
 
 void SplineRows(const NRVec<double>& x1a, const NRVec<double>& x2a, const NRMat<double>& ya, NRMat<double>& y2a)
