@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <new>
 #include <utility>
 #include <sys/types.h>
@@ -121,6 +122,30 @@ template <std::size_t... E>
 inline void ApplyBicubicWeights(const double* x, double* cl, std::index_sequence<E...>)
 {
     ((cl[SparseBicubicWeights[E].Row] += SparseBicubicWeights[E].Value * x[SparseBicubicWeights[E].Col]), ...);
+}
+
+// Loads the window row by row: readRow(iy, out) reads window row iy (one
+// read call) and writes its cols node values to out. Rows are gathered
+// RowsPerBlock at a time and then stored column by column: every column is
+// a block of its own, so storing one row at a time would meet a new memory
+// page at every node.
+constexpr std::int32_t RowsPerBlock = 16;
+
+template <class ReadRow>
+bool LoadRowsInBlocks(std::int32_t rows, std::int32_t cols, float* const* columns, ReadRow readRow)
+{
+    const auto stride = static_cast<std::size_t>(cols);
+    std::vector<float> block(stride * RowsPerBlock);
+    for (std::int32_t r0 = 0; r0 < rows; r0 += RowsPerBlock) {
+        const std::int32_t n = std::min(RowsPerBlock, rows - r0);
+        for (std::int32_t k = 0; k < n; ++k)
+            if (!readRow(r0 + k, block.data() + k * stride)) return false;
+        for (std::int32_t c = 0; c < cols; ++c) {
+            float* column = columns[c] + r0;
+            for (std::int32_t k = 0; k < n; ++k) column[k] = block[k * stride + static_cast<std::size_t>(c)];
+        }
+    }
+    return true;
 }
 
 // Place in CornerValues of the cell node (i + dc, j + dr), as [dc][dr].
@@ -407,23 +432,38 @@ std::int32_t TGridImport::ReadSurfer6Grid(const std::string& path, double xmin, 
     BlankThreshold = BlankValue;
     ZMin = ZMinStart;
     ZMax = ZMaxStart;
-    std::vector<float> row(static_cast<std::size_t>(NumCols));
-    for (std::int32_t j = w.J0; j <= w.J1; ++j) {
-        if (!ReadSurferValues(FileHandle, row.data(), NumCols, w.I0, j, nx)) {
-            CloseFile();
-            return ReadFailed;
-        }
-        const std::int32_t iy = j - w.J0;
+    // Counts and extremes along a row in float, branch-free so that the
+    // loop runs on vectors: a float is at or above the double threshold
+    // exactly when it is at or above BlankFloat, the float nearest above it,
+    // and the extremes of floats are floats.
+    static_assert(static_cast<double>(BlankFloat) >= BlankValue);
+    std::int32_t blanks = 0;
+    double zmin = ZMin, zmax = ZMax;
+    auto readRow = [&](std::int32_t iy, float* out) {
+        if (!ReadSurferValues(FileHandle, out, NumCols, w.I0, w.J0 + iy, nx)) return false;
+        float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+        std::int32_t rowBlanks = 0;
         for (std::int32_t c = 0; c < NumCols; ++c) {
-            const float v = row[static_cast<std::size_t>(c)];
-            Columns[c][iy] = v;
-            if (v >= BlankThreshold) {
-                ++BlankCount;
-            } else {
-                ZMin = std::min<double>(ZMin, v);
-                ZMax = std::max<double>(ZMax, v);
-            }
+            const float v = out[c];
+            const bool blank = v >= BlankFloat;
+            rowBlanks += blank ? 1 : 0;
+            lo = !blank && v < lo ? v : lo;
+            hi = !blank && v > hi ? v : hi;
         }
+        blanks += rowBlanks;
+        if (lo <= hi) {
+            zmin = std::min<double>(zmin, lo);
+            zmax = std::max<double>(zmax, hi);
+        }
+        return true;
+    };
+    const bool complete = LoadRowsInBlocks(NumRows, NumCols, Columns, readRow);
+    BlankCount = blanks;
+    ZMin = zmin;
+    ZMax = zmax;
+    if (!complete) {
+        CloseFile();
+        return ReadFailed;
     }
     ZRange = ZMax - ZMin;
     CloseFile();
@@ -482,35 +522,41 @@ std::int32_t TGridImport::ReadGeosoftGrid(const std::string& path, double xmin, 
     BlankCount = 0;
     ZMin = ZMinStart;
     ZMax = ZMaxStart;
-    auto store = [this](std::int32_t ix, std::int32_t iy, std::int16_t s) {
+    std::int32_t blanks = 0;
+    double zmin = ZMin, zmax = ZMax;
+    auto node = [&](std::int16_t s) {
         if (s < GeosoftLowestValue) {
-            ++BlankCount;
-            Columns[ix][iy] = BlankFloat;
-            return;
+            ++blanks;
+            return BlankFloat;
         }
-        const double z = s / ZMult + ZBase;
-        ZMin = std::min(ZMin, z);
-        ZMax = std::max(ZMax, z);
-        Columns[ix][iy] = static_cast<float>(z);
+        const double z = s / zmult + zbase;
+        zmin = std::min(zmin, z);
+        zmax = std::max(zmax, z);
+        return static_cast<float>(z);
     };
     // Whole vectors are read, also where the window needs part of each.
     std::vector<std::int16_t> vector(static_cast<std::size_t>(ne));
-    const std::int32_t firstVector = vectorsAreColumns ? w.I0 : w.J0;
-    const std::int32_t lastVector = vectorsAreColumns ? w.I1 : w.J1;
-    const std::int32_t firstElement = vectorsAreColumns ? w.J0 : w.I0;
-    const std::int32_t lastElement = vectorsAreColumns ? w.J1 : w.I1;
-    for (std::int32_t v = firstVector; v <= lastVector; ++v) {
-        if (!ReadGeosoftValues(FileHandle, vector.data(), ne, v, 0, ne)) {
-            CloseFile();
-            return ReadFailed;
+    bool complete = true;
+    if (vectorsAreColumns) {
+        for (std::int32_t v = w.I0; complete && v <= w.I1; ++v) {
+            complete = ReadGeosoftValues(FileHandle, vector.data(), ne, v, 0, ne);
+            float* column = Columns[v - w.I0];
+            for (std::int32_t e = w.J0; complete && e <= w.J1; ++e) column[e - w.J0] = node(vector[static_cast<std::size_t>(e)]);
         }
-        for (std::int32_t e = firstElement; e <= lastElement; ++e) {
-            const std::int16_t s = vector[static_cast<std::size_t>(e)];
-            if (vectorsAreColumns)
-                store(v - w.I0, e - w.J0, s);
-            else
-                store(e - w.I0, v - w.J0, s);
-        }
+    } else {
+        auto readRow = [&](std::int32_t iy, float* out) {
+            if (!ReadGeosoftValues(FileHandle, vector.data(), ne, w.J0 + iy, 0, ne)) return false;
+            for (std::int32_t e = w.I0; e <= w.I1; ++e) out[e - w.I0] = node(vector[static_cast<std::size_t>(e)]);
+            return true;
+        };
+        complete = LoadRowsInBlocks(NumRows, NumCols, Columns, readRow);
+    }
+    BlankCount = blanks;
+    ZMin = zmin;
+    ZMax = zmax;
+    if (!complete) {
+        CloseFile();
+        return ReadFailed;
     }
     CloseFile();
     ZRange = ZMax - ZMin;
