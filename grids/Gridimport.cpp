@@ -167,14 +167,24 @@ bool ReadFully(int handle, void* buffer, std::size_t bytes)
     return true;
 }
 
-// Seeks to `offset` and reads `bytes`; a failed seek fails silently, a short
-// read with "Error by reading grid".
+// Reads `bytes` at `offset` with positioned reads (a seek and a read in one
+// call). A position before the start of the file, or no file, fails as a
+// failed seek does: silently. A short read fails with "Error by reading grid".
 bool ReadAt(int handle, void* buffer, std::int64_t offset, std::size_t bytes)
 {
-    if (::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
-    if (!ReadFully(handle, buffer, bytes)) {
-        platform::ShowMessage(MsgReadFailed);
-        return false;
+    if (handle < 0 || offset < 0) return false;
+    auto* p = static_cast<unsigned char*>(buffer);
+    auto position = static_cast<off_t>(offset);
+    while (bytes > 0) {
+        const ssize_t got = ::pread(handle, p, bytes, position);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            platform::ShowMessage(MsgReadFailed);
+            return false;
+        }
+        p += got;
+        position += got;
+        bytes -= static_cast<std::size_t>(got);
     }
     return true;
 }
@@ -522,17 +532,20 @@ std::int32_t TGridImport::ReadGeosoftGrid(const std::string& path, double xmin, 
     BlankCount = 0;
     ZMin = ZMinStart;
     ZMax = ZMaxStart;
+    // The node value s / ZMULT + ZBASE is monotone in the stored value s
+    // (each rounded step is), so the extremes of the values are the values
+    // of the extreme stored elements, which are cheaper to follow.
     std::int32_t blanks = 0;
-    double zmin = ZMin, zmax = ZMax;
+    std::int16_t lowest = std::numeric_limits<std::int16_t>::max();
+    std::int16_t highest = std::numeric_limits<std::int16_t>::min();
     auto node = [&](std::int16_t s) {
         if (s < GeosoftLowestValue) {
             ++blanks;
             return BlankFloat;
         }
-        const double z = s / zmult + zbase;
-        zmin = std::min(zmin, z);
-        zmax = std::max(zmax, z);
-        return static_cast<float>(z);
+        lowest = std::min(lowest, s);
+        highest = std::max(highest, s);
+        return static_cast<float>(s / zmult + zbase);
     };
     // Whole vectors are read, also where the window needs part of each.
     std::vector<std::int16_t> vector(static_cast<std::size_t>(ne));
@@ -552,8 +565,11 @@ std::int32_t TGridImport::ReadGeosoftGrid(const std::string& path, double xmin, 
         complete = LoadRowsInBlocks(NumRows, NumCols, Columns, readRow);
     }
     BlankCount = blanks;
-    ZMin = zmin;
-    ZMax = zmax;
+    if (lowest <= highest) {
+        const double a = lowest / zmult + zbase, b = highest / zmult + zbase;
+        ZMin = std::min(a, b);  // ZMULT may be negative
+        ZMax = std::max(a, b);
+    }
     if (!complete) {
         CloseFile();
         return ReadFailed;

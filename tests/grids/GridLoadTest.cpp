@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,26 @@ TEST(GridLoad, GeosoftOrientationsGiveTheSameGrid)
     }
     for (int c = 0; c < Nx; ++c)
         for (int r = 0; r < Ny; ++r) ASSERT_EQ(grids[0].Columns[c][r], grids[1].Columns[c][r]);
+}
+
+// The extremes are those of the node values, blanks left out, also when
+// ZMULT is negative and the largest stored element gives the smallest value.
+TEST(GridLoad, GeosoftExtremes)
+{
+    TTempDir dir;
+    for (double zmult : {4.0, -2.0}) {
+        SCOPED_TRACE(zmult);
+        const std::string path = dir.Path("z" + std::to_string(zmult));
+        GeosoftGrid(5, 4, 1, 0, 0, 1, 1, 7.0, zmult, [](int c, int r) -> std::int16_t {
+            return c == 4 && r == 3 ? -32768 : static_cast<std::int16_t>(10 * c - 3 * r);  // -9 .. 40
+        }).Bytes().Write(path);
+        TGridImport g;
+        ASSERT_TRUE(g.LoadGrid(path, 0, 0, 0, 0, 0));
+        const double a = -9 / zmult + 7.0, b = 40 / zmult + 7.0;
+        EXPECT_DOUBLE_EQ(g.ZMin, std::min(a, b));
+        EXPECT_DOUBLE_EQ(g.ZMax, std::max(a, b));
+        EXPECT_EQ(g.BlankCount, 1);
+    }
 }
 
 TEST(GridLoad, SurferBlankIsTheFloatNearestTheBlankValue)
