@@ -175,7 +175,7 @@ TEST(GridLoad, GeosoftExtremes)
     TTempDir dir;
     for (double zmult : {4.0, -2.0}) {
         SCOPED_TRACE(zmult);
-        const std::string path = dir.Path("z" + std::to_string(zmult));
+        const std::string path = dir.Path(zmult > 0 ? "positive.gs" : "negative.gs");
         GeosoftGrid(5, 4, 1, 0, 0, 1, 1, 7.0, zmult, [](int c, int r) -> std::int16_t {
             return c == 4 && r == 3 ? -32768 : static_cast<std::int16_t>(10 * c - 3 * r);  // -9 .. 40
         }).Bytes().Write(path);
