@@ -311,9 +311,9 @@ bool TGridImport::LoadGrid(const std::string& path, double xmin, double xmax, do
     for (TReader reader : Readers) {
         std::int32_t result = (this->*reader)(path, xmin, xmax, ymin, ymax, margin);
         if (result == ReadOk) return true;
-        // The file is of the reader's format, but the window does not fit:
-        // no other reader can do better.
-        if (result == ReadOutsideWindow) return false;
+        // The file is of the reader's format but cannot serve: no other
+        // reader can do better, and the format is not unknown.
+        if (result == ReadRefused) return false;
         ReleaseColumns();
     }
     Format = FormatUnknown;
@@ -420,7 +420,7 @@ std::int32_t TGridImport::ReadSurfer6Grid(const std::string& path, double xmin, 
     if (nx < SurferMinNodes || ny < SurferMinNodes) {
         CloseFile();
         platform::ShowMessage(MsgTooFewNodes + path);
-        return ReadFailed;
+        return ReadRefused;
     }
     Format = FormatSurfer6;
     DX = (xhi - xlo) / (nx - 1);
@@ -429,7 +429,7 @@ std::int32_t TGridImport::ReadSurfer6Grid(const std::string& path, double xmin, 
     TNodeWindow w;
     if (!ApplyWindowRule(path, g, xmin, xmax, ymin, ymax, margin, w)) {
         CloseFile();
-        return ReadOutsideWindow;
+        return ReadRefused;
     }
     FileNX = nx;
     FileNY = ny;
@@ -522,7 +522,7 @@ std::int32_t TGridImport::ReadGeosoftGrid(const std::string& path, double xmin, 
     TNodeWindow w;
     if (!ApplyWindowRule(path, g, xmin, xmax, ymin, ymax, margin, w)) {
         CloseFile();
-        return ReadOutsideWindow;
+        return ReadRefused;
     }
     if (!AllocateInMemory()) {
         KeepOnDisk(g);

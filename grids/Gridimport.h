@@ -38,7 +38,8 @@ public:
     enum TReadResult : std::int32_t {
         ReadOk = 0,
         ReadFailed = 1,         // not this format, or a failure with its message shown
-        ReadOutsideWindow = 2,  // the requested window reaches outside the file
+        ReadRefused = 2,        // a file of this format that cannot serve (its message shown):
+                                // the window reaches outside it, or it has too few nodes
     };
 
     std::int32_t FileHandle = -1;
