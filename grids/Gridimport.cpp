@@ -800,8 +800,12 @@ double TGridImport::InterpolateInverseDistance(double x, double y, std::uint8_t 
 
 double TGridImport::InterpolateBilinear(double x, double y, std::uint8_t geographic)
 {
-    const TAxis ax(XMin, DX, x, geographic != 0);
-    const TAxis ay(YMin, DY, y, geographic != 0);
+    if (geographic != 0) return BilinearOn(TAxis(XMin, DX, x, true), TAxis(YMin, DY, y, true));
+    return BilinearOn(TAxis(XMin, DX, x, false), TAxis(YMin, DY, y, false));
+}
+
+double TGridImport::BilinearOn(const TAxis& ax, const TAxis& ay)
+{
     const std::int32_t i = ClampCell(ax.Cell(), NumCols);
     const std::int32_t j = ClampCell(ay.Cell(), NumRows);
     if (!FetchCorners(i, j, 0.0)) return 0.0;

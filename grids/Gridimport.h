@@ -139,6 +139,7 @@ private:
     bool RowsAreFileLines() const;
     bool ReadLineRun(std::int32_t line, std::int32_t first, std::int32_t count, double* values, bool* present) const;
     bool FetchCorners(std::int32_t i, std::int32_t j, double preset);
+    inline double BilinearOn(const TAxis& ax, const TAxis& ay);
     bool FetchNodeWindow(double x, double y, std::uint8_t geographic, bool spline, double& px, double& py);
 
     std::int32_t AllocatedColumns = 0;  // columns of Columns that hold a block
