@@ -371,7 +371,7 @@ void TGridImport::KeepOnDisk(const TFileGeometry& g)
 
 bool TGridImport::AllocateInMemory()
 {
-    double need = NumCols * 4.0 * NumRows;
+    double need = NumCols * static_cast<double>(sizeof(float)) * NumRows;
     double available = static_cast<double>(std::min<std::uint64_t>(platform::AvailablePhysicalMemory(),
                                                                     static_cast<std::uint64_t>(MaxNodeBytes)));
     double limit = available - MemoryReserve;
