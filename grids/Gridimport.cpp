@@ -1,0 +1,983 @@
+#include "grids/Gridimport.h"
+
+#include "platform/Dialogs.h"
+#include "platform/MemoryStatus.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <new>
+#include <utility>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+// Both formats are little-endian and are decoded in place.
+static_assert(std::endian::native == std::endian::little, "grid files are read in place on a little-endian host");
+static_assert(sizeof(off_t) == 8, "node offsets of large grids need a 64-bit off_t");
+
+namespace {
+
+const std::string MsgOpenFailed = "Error by opening file ";
+const std::string MsgHeaderShort = "Error by reading header of grid ";
+const std::string MsgTooFewNodes = "Grid must have at least 2 nodes in each direction: ";
+const std::string MsgWindowOutside = "Required grid is greater then ";
+const std::string MsgReadFailed = "Error by reading grid";
+const std::string MsgUnknownFormat = "Uknown grid format - allowed format are Surfer6 binary or Geosoft DOS";
+const std::string MsgBadBicubic = "Bad input in routine Bicubic Interpolation";
+const std::string MsgBadSplint = "Bad xa input to routine splint";
+
+constexpr std::int32_t FormatSurfer6 = 1;
+constexpr std::int32_t FormatGeosoft = 2;
+constexpr std::int32_t FormatUnknown = 3;
+
+// Surfer 6 binary: "DSBB", nx, ny (int16), xlo, xhi, ylo, yhi, zlo, zhi
+// (doubles), then ny rows of nx floats from the southern row up.
+constexpr char SurferId[4] = {'D', 'S', 'B', 'B'};
+constexpr std::size_t SurferIdBytes = 4;
+constexpr std::size_t SurferFieldBytes = 52;  // nx, ny and the six doubles
+constexpr std::int64_t SurferHeaderBytes = 56;
+constexpr std::int16_t SurferMinNodes = 2;     // the spacing divides by n - 1
+
+// Geosoft DOS: ES, SF, NE, NV, KX (int32), DE, DV, X0, Y0, ROT, ZBASE, ZMULT
+// (doubles) in the first 76 bytes of a 512-byte header, then NV vectors of
+// NE int16 elements.
+constexpr std::size_t GeosoftCountBytes = 20;
+constexpr std::size_t GeosoftFieldBytes = 56;
+constexpr std::int64_t GeosoftHeaderBytes = 512;
+constexpr std::int32_t GeosoftElementSize = 2;
+constexpr std::int32_t GeosoftVectorsAreColumns = -1;  // KX
+constexpr std::int16_t GeosoftLowestValue = -32766;    // -32767 and -32768 are blank
+
+constexpr double MaxNodeBytes = 2147483647.0;  // nodes held in memory never exceed this
+constexpr double ZMinStart = 1e39;
+constexpr double ZMaxStart = -1e39;
+
+constexpr double ArcSecondsPerDegree = 3600.0;
+constexpr long double DegreesPerArcSecond = 1.0L / 3600.0L;
+constexpr double CoincidenceDistance = 0.001;  // inverse distance: the point is on the node
+constexpr double NaturalEndSlope = 1e30;       // end slope that asks for a natural spline end
+constexpr double NaturalEndLimit = 0.99e30;
+// A far point's cell quotient is kept within int32 before the edge clamp.
+constexpr double CellQuotientLimit = 1e9;
+
+// Weights that turn the 16 corner conditions of a cell into the coefficients
+// of the bicubic p(t, u) = sum c[i][j] t^i u^j on the unit square. Column k
+// of the condition vector: values (k = 0..3), d/dt (4..7), d/du (8..11) and
+// d2/dtdu (12..15) at the corners (0,0), (1,0), (1,1), (0,1); row 4i + j gives
+// c[i][j]. It is the inverse of the matrix that evaluates those conditions
+// for each monomial t^i u^j (derived exactly by derive_bicubic_weights.py).
+constexpr std::int32_t BicubicWeights[16][16] = {
+    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+    {-3, 0, 0, 3, 0, 0, 0, 0, -2, 0, 0, -1, 0, 0, 0, 0},
+    {2, 0, 0, -2, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0},
+    {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0},
+    {0, 0, 0, 0, -3, 0, 0, 3, 0, 0, 0, 0, -2, 0, 0, -1},
+    {0, 0, 0, 0, 2, 0, 0, -2, 0, 0, 0, 0, 1, 0, 0, 1},
+    {-3, 3, 0, 0, -2, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, -3, 3, 0, 0, -2, -1, 0, 0},
+    {9, -9, 9, -9, 6, 3, -3, -6, 6, -6, -3, 3, 4, 2, 1, 2},
+    {-6, 6, -6, 6, -4, -2, 2, 4, -3, 3, 3, -3, -2, -1, -1, -2},
+    {2, -2, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0, 0, 0, 2, -2, 0, 0, 1, 1, 0, 0},
+    {-6, 6, -6, 6, -3, -3, 3, 3, -4, 4, 2, -2, -2, -2, -1, -1},
+    {4, -4, 4, -4, 2, 2, -2, -2, 2, -2, -2, 2, 1, 1, 1, 1},
+};
+
+// The table's non-zero entries, row by row, and their product with a
+// condition vector spelled out at compile time: about 100 of the 256
+// entries are not zero, and a fixed sequence of multiply-adds keeps the
+// bicubic allocation-free and branch-free.
+struct TWeight {
+    int Row, Col, Value;
+};
+
+constexpr std::size_t CountBicubicWeights()
+{
+    std::size_t n = 0;
+    for (const auto& row : BicubicWeights)
+        for (std::int32_t w : row) n += w != 0 ? 1 : 0;
+    return n;
+}
+
+constexpr auto SparseBicubicWeights = [] {
+    std::array<TWeight, CountBicubicWeights()> entries{};
+    std::size_t n = 0;
+    for (int i = 0; i < 16; ++i)
+        for (int k = 0; k < 16; ++k)
+            if (BicubicWeights[i][k] != 0) entries[n++] = {i, k, BicubicWeights[i][k]};
+    return entries;
+}();
+
+// cl[i] = sum over k of BicubicWeights[i][k] * x[k], terms in order of k
+// (the zero terms, which add nothing, left out).
+template <std::size_t... E>
+inline void ApplyBicubicWeights(const double* x, double* cl, std::index_sequence<E...>)
+{
+    ((cl[SparseBicubicWeights[E].Row] += SparseBicubicWeights[E].Value * x[SparseBicubicWeights[E].Col]), ...);
+}
+
+// Loads the window row by row: readRow(iy, out) reads window row iy (one
+// read call) and writes its cols node values to out. Rows are gathered
+// RowsPerBlock at a time and then stored column by column: every column is
+// a block of its own, so storing one row at a time would meet a new memory
+// page at every node.
+constexpr std::int32_t RowsPerBlock = 16;
+
+template <class ReadRow>
+bool LoadRowsInBlocks(std::int32_t rows, std::int32_t cols, float* const* columns, ReadRow readRow)
+{
+    const auto stride = static_cast<std::size_t>(cols);
+    std::vector<float> block(stride * RowsPerBlock);
+    for (std::int32_t r0 = 0; r0 < rows; r0 += RowsPerBlock) {
+        const std::int32_t n = std::min(RowsPerBlock, rows - r0);
+        for (std::int32_t k = 0; k < n; ++k)
+            if (!readRow(r0 + k, block.data() + k * stride)) return false;
+        for (std::int32_t c = 0; c < cols; ++c) {
+            float* column = columns[c] + r0;
+            for (std::int32_t k = 0; k < n; ++k) column[k] = block[k * stride + static_cast<std::size_t>(c)];
+        }
+    }
+    return true;
+}
+
+// Place in CornerValues of the cell node (i + dc, j + dr), as [dc][dr].
+constexpr int CornerIndex[2][2] = {{0, 3}, {1, 2}};
+// Window position (row, column) of the bicubic cell's corners, in the order
+// of CornerValues.
+constexpr int CellCornerInWindow[4][2] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
+
+bool ReadFully(int handle, void* buffer, std::size_t bytes)
+{
+    auto* p = static_cast<unsigned char*>(buffer);
+    while (bytes > 0) {
+        ssize_t got = ::read(handle, p, bytes);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        p += got;
+        bytes -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Reads `bytes` at `offset` with positioned reads (a seek and a read in one
+// call). A position before the start of the file, or no file, fails as a
+// failed seek does: silently. A short read fails with "Error by reading grid".
+bool ReadAt(int handle, void* buffer, std::int64_t offset, std::size_t bytes)
+{
+    if (handle < 0 || offset < 0) return false;
+    auto* p = static_cast<unsigned char*>(buffer);
+    auto position = static_cast<off_t>(offset);
+    while (bytes > 0) {
+        const ssize_t got = ::pread(handle, p, bytes, position);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            platform::ShowMessage(MsgReadFailed);
+            return false;
+        }
+        p += got;
+        position += got;
+        bytes -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+template <class T>
+T Field(const unsigned char* bytes)
+{
+    T value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+// A stored Geosoft element as the node value the grid holds: scaled in
+// double precision and kept as a float, so nodes read from the open file
+// equal those of an in-memory load.
+float GeosoftNode(std::int16_t stored, double zmult, double zbase)
+{
+    return static_cast<float>(stored / zmult + zbase);
+}
+
+double ArcSecondsToDegrees(double arcSeconds)
+{
+    return static_cast<double>(static_cast<long double>(arcSeconds) * DegreesPerArcSecond);
+}
+
+// Cell of a point for methods 0 to 2: below 0 becomes 0, above n - 2 becomes
+// n - 2 (a point outside the grid uses the edge cell).
+std::int32_t ClampCell(std::int32_t i, std::int32_t n)
+{
+    if (i < 0) i = 0;
+    if (i > n - 2) i = n - 2;
+    return i;
+}
+
+// First node of the 4 x 4 window: the window stays on the grid where it can.
+std::int32_t ClampWindowStart(std::int32_t i0, std::int32_t n)
+{
+    if (i0 < 0) i0 = 0;
+    if (i0 >= n - 3) i0 = n - 4;
+    return i0;
+}
+
+// Fraction of the point between two node coordinates; 0 on a cell of zero
+// size (the surface then does not vary along that axis).
+double CellFraction(double p, double a, double b)
+{
+    return b == a ? 0.0 : (p - a) / (b - a);
+}
+
+}  // namespace
+
+// One axis of the cell arithmetic. A geographic grid is indexed in arc
+// seconds: origin, spacing and point are scaled by 3600 first, and node
+// coordinates and the point are taken back to degrees, so a point on a whole
+// arc-second node falls in that node's cell even where the quotient taken in
+// degrees rounds just below it.
+struct TGridImport::TAxis {
+    double Origin;
+    double Step;
+    double Point;
+    bool Geographic;
+
+    TAxis(double origin, double step, double point, bool geographic)
+        : Origin(geographic ? origin * ArcSecondsPerDegree : origin),
+          Step(geographic ? step * ArcSecondsPerDegree : step),
+          Point(geographic ? point * ArcSecondsPerDegree : point),
+          Geographic(geographic)
+    {
+    }
+
+    // Index of the node interval that holds the point; a grid without
+    // spacing has only interval 0.
+    std::int32_t Cell() const
+    {
+        if (Step == 0.0) return 0;
+        double q = (Point - Origin) / Step;
+        if (std::isnan(q)) return 0;
+        q = std::clamp(q, -CellQuotientLimit, CellQuotientLimit);
+        // Floor by truncation and a step down for negative fractions: the
+        // baseline x86-64 build would otherwise call the library's floor.
+        const auto i = static_cast<std::int32_t>(q);
+        return i - (static_cast<double>(i) > q ? 1 : 0);
+    }
+    double Node(std::int32_t k) const
+    {
+        double v = Origin + k * Step;
+        return Geographic ? ArcSecondsToDegrees(v) : v;
+    }
+    double At() const { return Geographic ? ArcSecondsToDegrees(Point) : Point; }
+};
+
+TGridImport::~TGridImport()
+{
+    ReleaseColumns();
+    CloseFile();
+}
+
+void TGridImport::CloseFile()
+{
+    if (FileHandle >= 0) ::close(FileHandle);
+    FileHandle = -1;
+}
+
+void TGridImport::ReleaseColumns()
+{
+    if (Columns != nullptr) {
+        for (std::int32_t i = 0; i < AllocatedColumns; ++i) delete[] Columns[i];
+        delete[] Columns;
+    }
+    Columns = nullptr;
+    AllocatedColumns = 0;
+    InMemory = 0;
+}
+
+bool TGridImport::LoadGrid(const std::string& path, double xmin, double xmax, double ymin, double ymax,
+                           std::int32_t margin)
+{
+    // A second load starts from an empty object.
+    ReleaseColumns();
+    CloseFile();
+
+    using TReader = std::int32_t (TGridImport::*)(const std::string&, double, double, double, double, std::int32_t);
+    static constexpr TReader Readers[] = {&TGridImport::ReadSurfer6Grid, &TGridImport::ReadGeosoftGrid};
+    for (TReader reader : Readers) {
+        std::int32_t result = (this->*reader)(path, xmin, xmax, ymin, ymax, margin);
+        if (result == ReadOk) return true;
+        // The file is of the reader's format but cannot serve: no other
+        // reader can do better, and the format is not unknown.
+        if (result == ReadRefused) return false;
+        ReleaseColumns();
+    }
+    Format = FormatUnknown;
+    platform::ShowMessage(MsgUnknownFormat);
+    return false;
+}
+
+bool TGridImport::ApplyWindowRule(const std::string& path, const TFileGeometry& g, double xmin, double xmax,
+                                  double ymin, double ymax, std::int32_t margin, TNodeWindow& w)
+{
+    if (xmin == 0.0 && xmax == 0.0 && ymin == 0.0 && ymax == 0.0) {
+        w = {0, g.Nx - 1, 0, g.Ny - 1};
+    } else {
+        // Taken in floating point so that a far or undefined bound (a grid
+        // without spacing) cannot overflow an index; such a window does not
+        // fit the file.
+        bool fits = g.Dx != 0.0 && g.Dy != 0.0;
+        double i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+        if (fits) {
+            i0 = std::floor((xmin - g.X0) / g.Dx) - margin;
+            i1 = std::ceil((xmax - g.X0) / g.Dx) + margin;
+            j0 = std::floor((ymin - g.Y0) / g.Dy) - margin;
+            j1 = std::ceil((ymax - g.Y0) / g.Dy) + margin;
+            fits = i0 >= 0 && j0 >= 0 && i1 <= g.Nx - 1 && j1 <= g.Ny - 1 && i1 >= i0 && j1 >= j0;
+        }
+        if (!fits) {
+            platform::ShowMessage(MsgWindowOutside + path);
+            return false;
+        }
+        w = {static_cast<std::int32_t>(i0), static_cast<std::int32_t>(i1), static_cast<std::int32_t>(j0),
+             static_cast<std::int32_t>(j1)};
+    }
+    NumCols = w.I1 - w.I0 + 1;
+    NumRows = w.J1 - w.J0 + 1;
+    XMin = g.X0 + w.I0 * g.Dx;
+    YMin = g.Y0 + w.J0 * g.Dy;
+    XMax = g.X0 + w.I1 * g.Dx;
+    YMax = g.Y0 + w.J1 * g.Dy;
+    Width = XMax - XMin;
+    Height = YMax - YMin;
+    DX = g.Dx;
+    DY = g.Dy;
+    return true;
+}
+
+void TGridImport::KeepOnDisk(const TFileGeometry& g)
+{
+    // Node indices of later reads count from the file's first node; XMax,
+    // YMax, Width and Height keep the window's values.
+    XMin = g.X0;
+    YMin = g.Y0;
+    NumCols = g.Nx;
+    NumRows = g.Ny;
+}
+
+bool TGridImport::AllocateInMemory()
+{
+    double need = NumCols * static_cast<double>(sizeof(float)) * NumRows;
+    double available = static_cast<double>(std::min<std::uint64_t>(platform::AvailablePhysicalMemory(),
+                                                                    static_cast<std::uint64_t>(MaxNodeBytes)));
+    double limit = available - MemoryReserve;
+    ReleaseColumns();
+    if (need > limit || NumCols <= 0 || NumRows <= 0) return false;
+    try {
+        Columns = new float*[static_cast<std::size_t>(NumCols)];
+        for (std::int32_t i = 0; i < NumCols; ++i) {
+            Columns[i] = new float[static_cast<std::size_t>(NumRows)];
+            AllocatedColumns = i + 1;
+        }
+    } catch (const std::bad_alloc&) {
+        ReleaseColumns();
+        return false;
+    }
+    for (std::int32_t i = 0; i < NumCols; ++i) std::fill(Columns[i], Columns[i] + NumRows, BlankFloat);
+    InMemory = 1;
+    return true;
+}
+
+std::int32_t TGridImport::ReadSurfer6Grid(const std::string& path, double xmin, double xmax, double ymin, double ymax,
+                                          std::int32_t margin)
+{
+    FileHandle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (FileHandle < 0) {
+        platform::ShowMessage(MsgOpenFailed + path);
+        return ReadFailed;
+    }
+    unsigned char id[SurferIdBytes];
+    if (!ReadFully(FileHandle, id, sizeof id) || std::memcmp(id, SurferId, sizeof id) != 0) {
+        CloseFile();
+        return ReadFailed;
+    }
+    unsigned char h[SurferFieldBytes];
+    if (!ReadFully(FileHandle, h, sizeof h)) {
+        CloseFile();
+        platform::ShowMessage(MsgHeaderShort + path);
+        return ReadFailed;
+    }
+    const std::int16_t nx = Field<std::int16_t>(h);
+    const std::int16_t ny = Field<std::int16_t>(h + 2);
+    const double xlo = Field<double>(h + 4);
+    const double xhi = Field<double>(h + 12);
+    const double ylo = Field<double>(h + 20);
+    const double yhi = Field<double>(h + 28);  // zlo and zhi follow; the nodes say more
+    if (nx < SurferMinNodes || ny < SurferMinNodes) {
+        CloseFile();
+        platform::ShowMessage(MsgTooFewNodes + path);
+        return ReadRefused;
+    }
+    Format = FormatSurfer6;
+    DX = (xhi - xlo) / (nx - 1);
+    DY = (yhi - ylo) / (ny - 1);
+    const TFileGeometry g{xlo, ylo, DX, DY, nx, ny};
+    TNodeWindow w;
+    if (!ApplyWindowRule(path, g, xmin, xmax, ymin, ymax, margin, w)) {
+        CloseFile();
+        return ReadRefused;
+    }
+    FileNX = nx;
+    FileNY = ny;
+    if (!AllocateInMemory()) {
+        KeepOnDisk(g);
+        return ReadOk;
+    }
+
+    BlankCount = 0;
+    BlankThreshold = BlankValue;
+    ZMin = ZMinStart;
+    ZMax = ZMaxStart;
+    // Counts and extremes along a row in float, branch-free so that the
+    // loop runs on vectors: a float is at or above the double threshold
+    // exactly when it is at or above BlankFloat, the float nearest above it,
+    // and the extremes of floats are floats.
+    static_assert(static_cast<double>(BlankFloat) >= BlankValue);
+    std::int32_t blanks = 0;
+    double zmin = ZMin, zmax = ZMax;
+    auto readRow = [&](std::int32_t iy, float* out) {
+        if (!ReadSurferValues(FileHandle, out, NumCols, w.I0, w.J0 + iy, nx)) return false;
+        float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+        std::int32_t rowBlanks = 0;
+        for (std::int32_t c = 0; c < NumCols; ++c) {
+            const float v = out[c];
+            const bool blank = v >= BlankFloat;
+            rowBlanks += blank ? 1 : 0;
+            lo = !blank && v < lo ? v : lo;
+            hi = !blank && v > hi ? v : hi;
+        }
+        blanks += rowBlanks;
+        if (lo <= hi) {
+            zmin = std::min<double>(zmin, lo);
+            zmax = std::max<double>(zmax, hi);
+        }
+        return true;
+    };
+    const bool complete = LoadRowsInBlocks(NumRows, NumCols, Columns, readRow);
+    BlankCount = blanks;
+    ZMin = zmin;
+    ZMax = zmax;
+    if (!complete) {
+        CloseFile();
+        return ReadFailed;
+    }
+    ZRange = ZMax - ZMin;
+    CloseFile();
+    return ReadOk;
+}
+
+std::int32_t TGridImport::ReadGeosoftGrid(const std::string& path, double xmin, double xmax, double ymin, double ymax,
+                                          std::int32_t margin)
+{
+    FileHandle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (FileHandle < 0) {
+        platform::ShowMessage(MsgOpenFailed + path);
+        return ReadFailed;
+    }
+    // A file too short for the fields, with other than 2-byte elements, or
+    // whose counts or value scale cannot describe a grid is not one of ours.
+    unsigned char h[GeosoftCountBytes + GeosoftFieldBytes];
+    if (!ReadFully(FileHandle, h, GeosoftCountBytes) || Field<std::int32_t>(h) != GeosoftElementSize ||
+        !ReadFully(FileHandle, h + GeosoftCountBytes, GeosoftFieldBytes)) {
+        CloseFile();
+        return ReadFailed;
+    }
+    const std::int32_t ne = Field<std::int32_t>(h + 8);
+    const std::int32_t nv = Field<std::int32_t>(h + 12);
+    const std::int32_t kx = Field<std::int32_t>(h + 16);
+    const double de = Field<double>(h + 20);
+    const double dv = Field<double>(h + 28);
+    const double x0 = Field<double>(h + 36);
+    const double y0 = Field<double>(h + 44);
+    // h + 52 holds the rotation, which is not applied.
+    const double zbase = Field<double>(h + 60);
+    const double zmult = Field<double>(h + 68);
+    if (ne < 1 || nv < 1 || zmult == 0.0 || !std::isfinite(zmult)) {
+        CloseFile();
+        return ReadFailed;
+    }
+    Format = FormatGeosoft;
+    ZBase = zbase;
+    ZMult = zmult;
+    KX = kx;
+    FileNX = nv;
+    FileNY = ne;
+    const bool vectorsAreColumns = kx == GeosoftVectorsAreColumns;
+    const TFileGeometry g = vectorsAreColumns ? TFileGeometry{x0, y0, dv, de, nv, ne}
+                                              : TFileGeometry{x0, y0, de, dv, ne, nv};
+    TNodeWindow w;
+    if (!ApplyWindowRule(path, g, xmin, xmax, ymin, ymax, margin, w)) {
+        CloseFile();
+        return ReadRefused;
+    }
+    if (!AllocateInMemory()) {
+        KeepOnDisk(g);
+        return ReadOk;
+    }
+
+    BlankCount = 0;
+    ZMin = ZMinStart;
+    ZMax = ZMaxStart;
+    // The node value s / ZMULT + ZBASE is monotone in the stored value s
+    // (each rounded step is), so the extremes of the values are the values
+    // of the extreme stored elements, which are cheaper to follow.
+    std::int32_t blanks = 0;
+    std::int16_t lowest = std::numeric_limits<std::int16_t>::max();
+    std::int16_t highest = std::numeric_limits<std::int16_t>::min();
+    auto node = [&](std::int16_t s) {
+        if (s < GeosoftLowestValue) {
+            ++blanks;
+            return BlankFloat;
+        }
+        lowest = std::min(lowest, s);
+        highest = std::max(highest, s);
+        return static_cast<float>(s / zmult + zbase);
+    };
+    // Whole vectors are read, also where the window needs part of each.
+    std::vector<std::int16_t> vector(static_cast<std::size_t>(ne));
+    bool complete = true;
+    if (vectorsAreColumns) {
+        for (std::int32_t v = w.I0; complete && v <= w.I1; ++v) {
+            complete = ReadGeosoftValues(FileHandle, vector.data(), ne, v, 0, ne);
+            float* column = Columns[v - w.I0];
+            for (std::int32_t e = w.J0; complete && e <= w.J1; ++e) column[e - w.J0] = node(vector[static_cast<std::size_t>(e)]);
+        }
+    } else {
+        auto readRow = [&](std::int32_t iy, float* out) {
+            if (!ReadGeosoftValues(FileHandle, vector.data(), ne, w.J0 + iy, 0, ne)) return false;
+            for (std::int32_t e = w.I0; e <= w.I1; ++e) out[e - w.I0] = node(vector[static_cast<std::size_t>(e)]);
+            return true;
+        };
+        complete = LoadRowsInBlocks(NumRows, NumCols, Columns, readRow);
+    }
+    BlankCount = blanks;
+    if (lowest <= highest) {
+        const double a = lowest / zmult + zbase, b = highest / zmult + zbase;
+        ZMin = std::min(a, b);  // ZMULT may be negative
+        ZMax = std::max(a, b);
+    }
+    if (!complete) {
+        CloseFile();
+        return ReadFailed;
+    }
+    CloseFile();
+    ZRange = ZMax - ZMin;
+    return ReadOk;
+}
+
+bool TGridImport::ReadSurferValues(std::int32_t handle, float* buffer, std::int32_t count, std::int32_t column,
+                                   std::int32_t row, std::int32_t nx)
+{
+    if (count < 0) return false;
+    const std::int64_t offset = SurferHeaderBytes + 4 * (static_cast<std::int64_t>(nx) * row + column);
+    return ReadAt(handle, buffer, offset, static_cast<std::size_t>(count) * sizeof(float));
+}
+
+bool TGridImport::ReadGeosoftValues(std::int32_t handle, std::int16_t* buffer, std::int32_t count,
+                                    std::int32_t vector, std::int32_t element, std::int32_t ne)
+{
+    if (count < 0) return false;
+    const std::int64_t offset = GeosoftHeaderBytes + 2 * (static_cast<std::int64_t>(ne) * vector + element);
+    return ReadAt(handle, buffer, offset, static_cast<std::size_t>(count) * sizeof(std::int16_t));
+}
+
+bool TGridImport::RowsAreFileLines() const
+{
+    return Format == FormatSurfer6 || KX != GeosoftVectorsAreColumns;
+}
+
+// Reads nodes first .. first + count - 1 (count <= 4) of one file line: a
+// Surfer 6 row or a Geosoft vector. present[k] tells whether node first + k
+// lies in the file and is not blank; only those values are written. Nodes
+// outside the file's counts are not read, so a small grid on disk sees the
+// same missing nodes as in memory instead of bytes of its neighbours.
+bool TGridImport::ReadLineRun(std::int32_t line, std::int32_t first, std::int32_t count, double* values,
+                              bool* present) const
+{
+    constexpr std::int32_t MaxRun = 4;
+    count = std::min(count, MaxRun);
+    std::fill(present, present + count, false);
+    const bool surfer = Format == FormatSurfer6;
+    if (!surfer && Format != FormatGeosoft) return false;
+    const std::int32_t lines = surfer ? FileNY : FileNX;
+    const std::int32_t length = surfer ? FileNX : FileNY;
+    if (line < 0 || line >= lines) return true;
+    const std::int32_t lo = std::max(first, 0);
+    const std::int32_t hi = std::min(first + count, length);
+    if (lo >= hi) return true;
+    const std::int32_t n = hi - lo;
+    if (surfer) {
+        float run[MaxRun];
+        if (!ReadSurferValues(FileHandle, run, n, lo, line, FileNX)) return false;
+        for (std::int32_t m = 0; m < n; ++m) {
+            if (run[m] < MissingThreshold) {
+                values[lo - first + m] = run[m];
+                present[lo - first + m] = true;
+            }
+        }
+    } else {
+        std::int16_t run[MaxRun];
+        if (!ReadGeosoftValues(FileHandle, run, n, line, lo, FileNY)) return false;
+        for (std::int32_t m = 0; m < n; ++m) {
+            if (run[m] >= GeosoftLowestValue) {
+                values[lo - first + m] = GeosoftNode(run[m], ZMult, ZBase);
+                present[lo - first + m] = true;
+            }
+        }
+    }
+    return true;
+}
+
+bool TGridImport::ReadCellCorners(std::int32_t i, std::int32_t j)
+{
+    const bool rows = RowsAreFileLines();
+    for (int k = 0; k < 2; ++k) {
+        double v[2];
+        bool p[2];
+        if (!ReadLineRun(rows ? j + k : i + k, rows ? i : j, 2, v, p)) return false;
+        for (int m = 0; m < 2; ++m) {
+            if (!p[m]) continue;
+            CornerValues[rows ? CornerIndex[m][k] : CornerIndex[k][m]] = v[m];
+            CornerCount += 1.0;
+        }
+    }
+    return true;
+}
+
+bool TGridImport::ReadNodeBlock(std::int32_t i0, std::int32_t j0)
+{
+    const bool rows = RowsAreFileLines();
+    for (int k = 0; k < 4; ++k) {
+        double v[4];
+        bool p[4];
+        if (!ReadLineRun(rows ? j0 + k : i0 + k, rows ? i0 : j0, 4, v, p)) return false;
+        for (int m = 0; m < 4; ++m) {
+            if (p[m]) (rows ? WindowZ[k][m] : WindowZ[m][k]) = v[m];
+        }
+    }
+    return true;
+}
+
+// The four nodes of cell (i, j) into CornerValues, a missing node (blank,
+// or outside a grid of fewer than 2 columns or rows) left at `preset`.
+bool TGridImport::FetchCorners(std::int32_t i, std::int32_t j, double preset)
+{
+    if (InMemory != 0 && i >= 0 && j >= 0 && i + 1 < NumCols && j + 1 < NumRows) {
+        // The usual case: the whole cell is held.
+        const float* c0 = Columns[i];
+        const float* c1 = Columns[i + 1];
+        const double z[4] = {c0[j], c1[j], c1[j + 1], c0[j + 1]};
+        double count = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            const bool present = z[k] < MissingThreshold;
+            CornerValues[k] = present ? z[k] : preset;
+            count += present ? 1.0 : 0.0;
+        }
+        CornerCount = count;
+        return true;
+    }
+    CornerCount = 0.0;
+    for (double& v : CornerValues) v = preset;
+    if (InMemory == 0) return ReadCellCorners(i, j);
+    for (int dc = 0; dc < 2; ++dc) {
+        const std::int32_t col = i + dc;
+        if (col < 0 || col >= NumCols) continue;
+        for (int dr = 0; dr < 2; ++dr) {
+            const std::int32_t row = j + dr;
+            if (row < 0 || row >= NumRows) continue;
+            const double v = Columns[col][row];
+            if (v < MissingThreshold) {
+                CornerValues[CornerIndex[dc][dr]] = v;
+                CornerCount += 1.0;
+            }
+        }
+    }
+    return true;
+}
+
+// Fills the 4 x 4 node window around the point and gives the point's
+// coordinates as the window's are computed (through arc seconds on a
+// geographic grid). The bicubic window starts one node before the point's
+// cell; the spline's geographic window starts at the point's cell.
+bool TGridImport::FetchNodeWindow(double x, double y, std::uint8_t geographic, bool spline, double& px, double& py)
+{
+    const TAxis ax(XMin, DX, x, geographic != 0);
+    const TAxis ay(YMin, DY, y, geographic != 0);
+    const std::int32_t back = spline && geographic != 0 ? 0 : 1;
+    const std::int32_t i0 = ClampWindowStart(ax.Cell() - back, NumCols);
+    const std::int32_t j0 = ClampWindowStart(ay.Cell() - back, NumRows);
+    double nodeX[4];
+    double nodeY[4];
+    for (int k = 0; k < 4; ++k) {
+        nodeX[k] = ax.Node(i0 + k);
+        nodeY[k] = ay.Node(j0 + k);
+    }
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            WindowX[r][c] = nodeX[c];
+            WindowY[r][c] = nodeY[r];
+            WindowZ[r][c] = 0.0;
+        }
+    }
+    px = ax.At();
+    py = ay.At();
+    if (InMemory == 0) return ReadNodeBlock(i0, j0);
+    for (int c = 0; c < 4; ++c) {
+        const std::int32_t col = i0 + c;
+        if (col < 0 || col >= NumCols) continue;
+        const float* column = Columns[col];
+        for (int r = 0; r < 4; ++r) {
+            const std::int32_t row = j0 + r;
+            if (row < 0 || row >= NumRows) continue;
+            const double v = column[row];
+            if (v < MissingThreshold) WindowZ[r][c] = v;
+        }
+    }
+    return true;
+}
+
+double TGridImport::Interpolate(double x, double y, std::uint32_t method, std::uint8_t geographic)
+{
+    switch (method) {
+    case NodeMean: return InterpolateNodeMean(x, y, geographic);
+    case InverseDistance: return InterpolateInverseDistance(x, y, geographic);
+    case Bilinear: return InterpolateBilinear(x, y, geographic);
+    case Bicubic: return InterpolateBicubic(x, y, geographic);
+    case BicubicSpline: return InterpolateBicubicSpline(x, y, geographic);
+    default: return 0.0;
+    }
+}
+
+double TGridImport::InterpolateNodeMean(double x, double y, std::uint8_t geographic)
+{
+    const TAxis ax(XMin, DX, x, geographic != 0);
+    const TAxis ay(YMin, DY, y, geographic != 0);
+    if (!FetchCorners(ClampCell(ax.Cell(), NumCols), ClampCell(ay.Cell(), NumRows), 0.0)) return 0.0;
+    // Missing nodes hold 0; with none present the mean is taken as 0.
+    if (CornerCount == 0.0) return 0.0;
+    return (CornerValues[0] + CornerValues[1] + CornerValues[2] + CornerValues[3]) / CornerCount;
+}
+
+double TGridImport::InterpolateInverseDistance(double x, double y, std::uint8_t geographic)
+{
+    const TAxis ax(XMin, DX, x, geographic != 0);
+    const TAxis ay(YMin, DY, y, geographic != 0);
+    const std::int32_t i = ClampCell(ax.Cell(), NumCols);
+    const std::int32_t j = ClampCell(ay.Cell(), NumRows);
+    if (!FetchCorners(i, j, BlankValue)) return 0.0;
+    const double px = ax.At();
+    const double py = ay.At();
+    const double x0 = ax.Node(i), x1 = ax.Node(i + 1);
+    const double y0 = ay.Node(j), y1 = ay.Node(j + 1);
+    const double cornerX[4] = {x0, x1, x1, x0};
+    const double cornerY[4] = {y0, y0, y1, y1};
+    double w = 0.0;
+    double s = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        const double v = CornerValues[k];
+        if (v >= MissingThreshold) continue;
+        const double d = std::hypot(px - cornerX[k], py - cornerY[k]);
+        if (d < CoincidenceDistance) return v;
+        w += 1.0 / d;
+        s += v / d;
+    }
+    return w == 0.0 ? 0.0 : s / w;
+}
+
+double TGridImport::InterpolateBilinear(double x, double y, std::uint8_t geographic)
+{
+    if (geographic != 0) return BilinearOn(TAxis(XMin, DX, x, true), TAxis(YMin, DY, y, true));
+    return BilinearOn(TAxis(XMin, DX, x, false), TAxis(YMin, DY, y, false));
+}
+
+double TGridImport::BilinearOn(const TAxis& ax, const TAxis& ay)
+{
+    const std::int32_t i = ClampCell(ax.Cell(), NumCols);
+    const std::int32_t j = ClampCell(ay.Cell(), NumRows);
+    if (!FetchCorners(i, j, 0.0)) return 0.0;
+    // Not clamped: outside the grid the edge cell's surface goes on.
+    const double t = CellFraction(ax.At(), ax.Node(i), ax.Node(i + 1));
+    const double u = CellFraction(ay.At(), ay.Node(j), ay.Node(j + 1));
+    const double* z = CornerValues;  // z00, z10, z11, z01
+    return (1 - t) * (1 - u) * z[0] + t * (1 - u) * z[1] + t * u * z[2] + (1 - t) * u * z[3];
+}
+
+double TGridImport::InterpolateBicubic(double x, double y, std::uint8_t geographic)
+{
+    double px, py;
+    if (!FetchNodeWindow(x, y, geographic, false, px, py)) return 0.0;
+    const double x1 = WindowX[1][1], x2 = WindowX[1][2];
+    const double y1 = WindowY[1][1], y2 = WindowY[2][1];
+    // Checked before the derivatives, whose differences are multiples of
+    // these spacings and would divide by zero.
+    if (x1 == x2 || y1 == y2) {
+        platform::ShowMessage(MsgBadBicubic);
+        return BlankValue;
+    }
+    // Corner values and their central-difference derivatives in x, y and xy.
+    double zv[4], zx[4], zy[4], zxy[4];
+    const auto& Z = WindowZ;
+    for (int k = 0; k < 4; ++k) {
+        const int r = CellCornerInWindow[k][0];
+        const int c = CellCornerInWindow[k][1];
+        const double spanX = WindowX[r][c + 1] - WindowX[r][c - 1];
+        const double spanY = WindowY[r + 1][c] - WindowY[r - 1][c];
+        zv[k] = Z[r][c];
+        zx[k] = (Z[r][c + 1] - Z[r][c - 1]) / spanX;
+        zy[k] = (Z[r + 1][c] - Z[r - 1][c]) / spanY;
+        zxy[k] = (Z[r + 1][c + 1] - Z[r - 1][c + 1] - Z[r + 1][c - 1] + Z[r - 1][c - 1]) / (spanX * spanY);
+    }
+    double c[4][4];
+    BicubicCoefficients(zv, zx, zy, zxy, x2 - x1, y2 - y1, c);
+    const double t = (px - x1) / (x2 - x1);
+    const double u = (py - y1) / (y2 - y1);
+    double result = 0.0;
+    for (int i = 3; i >= 0; --i) result = t * result + ((c[i][3] * u + c[i][2]) * u + c[i][1]) * u + c[i][0];
+    return result;
+}
+
+double TGridImport::InterpolateBicubicSpline(double x, double y, std::uint8_t geographic)
+{
+    constexpr std::int32_t N = 4;
+    NRVec<double> x1a(N), x2a(N);
+    NRMat<double> ya(N, N), y2a(N, N);
+    double px, py;
+    if (!FetchNodeWindow(x, y, geographic, true, px, py)) return 0.0;
+    for (std::int32_t k = 0; k < N; ++k) {
+        x1a[k] = WindowX[0][k];
+        x2a[k] = WindowY[k][0];
+    }
+    for (std::int32_t c = 0; c < N; ++c)
+        for (std::int32_t r = 0; r < N; ++r) ya[c][r] = WindowZ[r][c];
+    SplineRows(x1a, x2a, ya, y2a);
+    double result;
+    SplineEvaluate2D(x1a, x2a, ya, y2a, px, py, result);
+    return result;
+}
+
+void BicubicCoefficients(const double y[4], const double y1[4], const double y2[4], const double y12[4], double d1,
+                         double d2, double c[4][4])
+{
+    double conditions[16];
+    for (int k = 0; k < 4; ++k) {
+        conditions[k] = y[k];
+        conditions[4 + k] = y1[k] * d1;
+        conditions[8 + k] = y2[k] * d2;
+        conditions[12 + k] = y12[k] * d1 * d2;
+    }
+    double cl[16] = {};
+    ApplyBicubicWeights(conditions, cl, std::make_index_sequence<SparseBicubicWeights.size()>{});
+    for (int i = 0; i < 16; ++i) c[i / 4][i % 4] = cl[i];
+}
+
+void SplineRows(const NRVec<double>& x1a, const NRVec<double>& x2a, const NRMat<double>& ya, NRMat<double>& y2a)
+{
+    const std::int32_t m = x1a.size();
+    const std::int32_t n = x2a.size();
+    NRVec<double> ytmp(n), y2tmp(n);
+    for (std::int32_t j = 0; j < m; ++j) {
+        for (std::int32_t k = 0; k < n; ++k) ytmp[k] = ya[j][k];
+        SplineSecondDerivatives(x2a, ytmp, NaturalEndSlope, NaturalEndSlope, y2tmp);
+        for (std::int32_t k = 0; k < n; ++k) y2a[j][k] = y2tmp[k];
+    }
+}
+
+bool SplineEvaluate2D(const NRVec<double>& x1a, const NRVec<double>& x2a, const NRMat<double>& ya,
+                      const NRMat<double>& y2a, double x1, double x2, double& y)
+{
+    const std::int32_t m = x1a.size();
+    const std::int32_t n = x2a.size();
+    NRVec<double> yaRow(n), y2aRow(n), ytmp(m), yytmp(m);
+    for (std::int32_t j = 0; j < m; ++j) {
+        for (std::int32_t k = 0; k < n; ++k) {
+            yaRow[k] = ya[j][k];
+            y2aRow[k] = y2a[j][k];
+        }
+        // One message is enough: every row has the same abscissae.
+        if (!splint(x2a, yaRow, y2aRow, x2, yytmp[j])) {
+            y = TGridImport::BlankValue;
+            return false;
+        }
+    }
+    SplineSecondDerivatives(x1a, yytmp, NaturalEndSlope, NaturalEndSlope, ytmp);
+    return splint(x1a, yytmp, ytmp, x1, y);
+}
+
+void SplineSecondDerivatives(const NRVec<double>& x, const NRVec<double>& y, double yp1, double ypn,
+                             NRVec<double>& y2)
+{
+    const std::int32_t n = y2.size();
+    // Equal abscissae have no spline; splint reports them, and the second
+    // derivatives stay 0 instead of dividing by zero.
+    bool distinct = n >= 2;
+    for (std::int32_t i = 0; distinct && i + 1 < n; ++i) distinct = x[i + 1] != x[i];
+    for (std::int32_t i = 1; distinct && i + 1 < n; ++i) distinct = x[i + 1] != x[i - 1];
+    if (!distinct) {
+        for (std::int32_t i = 0; i < n; ++i) y2[i] = 0.0;
+        return;
+    }
+    NRVec<double> u(n - 1);
+    if (yp1 > NaturalEndLimit) {
+        y2[0] = u[0] = 0.0;
+    } else {
+        y2[0] = -0.5;
+        u[0] = (3.0 / (x[1] - x[0])) * ((y[1] - y[0]) / (x[1] - x[0]) - yp1);
+    }
+    // Tridiagonal system by forward elimination...
+    for (std::int32_t i = 1; i < n - 1; ++i) {
+        const double sig = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
+        const double p = sig * y2[i - 1] + 2.0;
+        y2[i] = (sig - 1.0) / p;
+        u[i] = (y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
+        u[i] = (6.0 * u[i] / (x[i + 1] - x[i - 1]) - sig * u[i - 1]) / p;
+    }
+    double qn, un;
+    if (ypn > NaturalEndLimit) {
+        qn = un = 0.0;
+    } else {
+        qn = 0.5;
+        un = (3.0 / (x[n - 1] - x[n - 2])) * (ypn - (y[n - 1] - y[n - 2]) / (x[n - 1] - x[n - 2]));
+    }
+    y2[n - 1] = (un - qn * u[n - 2]) / (qn * y2[n - 2] + 1.0);
+    // ... and back substitution.
+    for (std::int32_t k = n - 2; k >= 0; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
+}
+
+bool splint(const NRVec<double>& xa, const NRVec<double>& ya, const NRVec<double>& y2a, double x, double& y)
+{
+    // Bisection for the interval; beyond either end the end interval's cubic
+    // is used.
+    std::int32_t klo = 0;
+    std::int32_t khi = xa.size() - 1;
+    while (khi - klo > 1) {
+        const std::int32_t k = (khi + klo) / 2;
+        if (xa[k] > x)
+            khi = k;
+        else
+            klo = k;
+    }
+    const double h = xa[khi] - xa[klo];
+    if (h == 0.0) {
+        platform::ShowMessage(MsgBadSplint);
+        y = TGridImport::BlankValue;
+        return false;
+    }
+    const double a = (xa[khi] - x) / h;
+    const double b = (x - xa[klo]) / h;
+    y = a * ya[klo] + b * ya[khi] + ((a * a * a - a) * y2a[klo] + (b * b * b - b) * y2a[khi]) * (h * h) / 6.0;
+    return true;
+}
