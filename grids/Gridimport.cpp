@@ -71,7 +71,7 @@ constexpr double CellQuotientLimit = 1e9;
 // of the condition vector: values (k = 0..3), d/dt (4..7), d/du (8..11) and
 // d2/dtdu (12..15) at the corners (0,0), (1,0), (1,1), (0,1); row 4i + j gives
 // c[i][j]. It is the inverse of the matrix that evaluates those conditions
-// for each monomial t^i u^j (derived exactly by derive_bicubic_weights.py).
+// for each monomial t^i u^j (derived exactly by tools/derive_bicubic_weights.py).
 constexpr std::int32_t BicubicWeights[16][16] = {
     {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
