@@ -64,6 +64,22 @@ void RotateToHullEdge(const int* triVert, const int* triNabe, int b, int& t, int
     }
 }
 
+// The hull edge that ends at the hull point b, as (t, e). With hullEnd (the
+// caller's table of that edge for every hull point) it is read from there;
+// otherwise it is found by turning around b from edge e of triangle t,
+// which must end at b. Both give the same edge; the table saves the turn
+// around points of high degree, which long fans at the hull make common.
+void FindHullEdgeEndingAt(const int* triVert, const int* triNabe, const int* hullEnd, int b, int& t,
+                          int& e)
+{
+    if (hullEnd != nullptr) {
+        t = LinkTriangle(hullEnd[b - 1]);
+        e = LinkEdge(hullEnd[b - 1]);
+        return;
+    }
+    RotateToHullEdge(triVert, triNabe, b, t, e);
+}
+
 // In triangle s, the neighbour entry that names `from` (entries 1, 2, 3
 // tried in order) is made to name `to`.
 void ReplaceNeighbour(int* triNabe, int s, int from, int to)
@@ -296,8 +312,11 @@ int LineSide(double xu, double yu, double xa, double ya, double xb, double yb, d
     return 0;
 }
 
-int DiagonalEdgeTest(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
-                     double y3)
+namespace {
+
+// The circumcircle test itself, kept inline for the swap loop.
+inline int CircumcircleDiagonal(double x0, double y0, double x1, double y1, double x2, double y2,
+                                double x3, double y3)
 {
     const double tol = DiagonalToleranceFactor * MachineEpsilon();
     const double dx10 = x1 - x0;
@@ -331,11 +350,19 @@ int DiagonalEdgeTest(double x0, double y0, double x1, double y1, double x2, doub
     return 0;
 }
 
+}  // namespace
+
+int DiagonalEdgeTest(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
+                     double y3)
+{
+    return CircumcircleDiagonal(x0, y0, x1, y1, x2, y2, x3, y3);
+}
+
 // --- triangulation ---------------------------------------------------------
 
 void VisibleBoundaryEdges(double x, double y, int /*n*/, const double* points, int /*triNum*/,
                           const int* triVert, const int* triNabe, int& ltri, int& ledg, int& rtri,
-                          int& redg)
+                          int& redg, const int* hullEnd)
 {
     const bool searchLeft = ltri == 0;
     if (searchLeft) {
@@ -371,7 +398,7 @@ void VisibleBoundaryEdges(double x, double y, int /*n*/, const double* points, i
     for (;;) {
         const int b = At(triVert, t, e);
         e = PreviousCorner(e);
-        RotateToHullEdge(triVert, triNabe, b, t, e);
+        FindHullEdgeEndingAt(triVert, triNabe, hullEnd, b, t, e);
         const int a = At(triVert, t, e);
         if (side(a, b) <= 0)
             break;
@@ -380,9 +407,15 @@ void VisibleBoundaryEdges(double x, double y, int /*n*/, const double* points, i
     ledg = e;
 }
 
-int SWAPEC(int i, int& top, int& btri, int& bedg, int n, const double* points, int /*triNum*/,
-           int* triVert, int* triNabe, int* stack)
+int SWAPEC(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n, const double* points,
+           int /*triNum*/, int* triVert, int* triNabe, int* stack, int* hullEnd)
 {
+    // Local copies: the caller's variables could alias the tables, which
+    // would force a reload after every table write.
+    int top = stackTop;
+    int btri = trackedTriangle;
+    int bedg = trackedEdge;
+    int code = TriangulationSuccess;
     while (top > 0) {
         const int t = stack[top - 1];
         --top;
@@ -417,8 +450,8 @@ int SWAPEC(int i, int& top, int& btri, int& bedg, int n, const double* points, i
             c = At(triVert, u, 2);
         }
 
-        if (DiagonalEdgeTest(X(points, i), Y(points, i), X(points, a), Y(points, a), X(points, c),
-                             Y(points, c), X(points, b), Y(points, b)) != 1)
+        if (CircumcircleDiagonal(X(points, i), Y(points, i), X(points, a), Y(points, a), X(points, c),
+                                 Y(points, c), X(points, b), Y(points, b)) != 1)
             continue;
 
         // Swap the diagonal a-b for i-c: t becomes (i, a, c) and u (c, b, i)
@@ -446,8 +479,10 @@ int SWAPEC(int i, int& top, int& btri, int& bedg, int n, const double* points, i
         if (s > 0) {
             ReplaceNeighbour(triNabe, s, u, t);
             ++top;
-            if (top > n)
-                return TriangulationSwapError;
+            if (top > n) {
+                code = TriangulationSwapError;
+                break;
+            }
             stack[top - 1] = t;
         } else {
             // Edge e of t is now the hull edge that u held; the hull edge
@@ -456,9 +491,11 @@ int SWAPEC(int i, int& top, int& btri, int& bedg, int n, const double* points, i
                 btri = t;
                 bedg = e;
             }
+            if (hullEnd != nullptr)
+                hullEnd[c - 1] = HullLink(t, e);
             int tt = t;
             int ee = em;
-            RotateToHullEdge(triVert, triNabe, a, tt, ee);
+            FindHullEdgeEndingAt(triVert, triNabe, hullEnd, a, tt, ee);
             At(triNabe, tt, ee) = HullLink(t, e);
         }
 
@@ -471,19 +508,26 @@ int SWAPEC(int i, int& top, int& btri, int& bedg, int n, const double* points, i
                 btri = u;
                 bedg = f;
             }
+            if (hullEnd != nullptr)
+                hullEnd[i - 1] = HullLink(u, f);
             int tt = u;
             int ee = fm;
-            RotateToHullEdge(triVert, triNabe, b, tt, ee);
+            FindHullEdgeEndingAt(triVert, triNabe, hullEnd, b, tt, ee);
             At(triNabe, tt, ee) = HullLink(u, f);
         }
     }
-    return TriangulationSuccess;
+    stackTop = top;
+    trackedTriangle = btri;
+    trackedEdge = bedg;
+    return code;
 }
 
 int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& duplicates)
 {
-    // The stack of triangles to check, shared by the insertion and SWAPEC.
+    // The stack of triangles to check, shared by the insertion and SWAPEC,
+    // and for every hull point the link of the hull edge that ends there.
     std::vector<int> stack(n > 0 ? n : 0);
+    std::vector<int> hullEnd(n > 0 ? n : 0);
 
     // Sort the points by x, then y; from here on point numbers are
     // positions in the sorted array.
@@ -558,6 +602,14 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
         ledg = 2;
     }
     // (ltri, ledg) is the hull edge that ends at m.
+    for (int t = ltri, e = ledg;;) {
+        const int link = At(triNabe, t, e);
+        hullEnd[At(triVert, t, NextCorner(e)) - 1] = HullLink(t, e);
+        t = LinkTriangle(link);
+        e = LinkEdge(link);
+        if (t == ltri && e == ledg)
+            break;
+    }
 
     // Insert the remaining points in sorted order; each lies outside the
     // hull of the points before it.
@@ -578,7 +630,7 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
             redg = LinkEdge(link);
         }
         VisibleBoundaryEdges(X(points, m), Y(points, m), n, points, T, triVert, triNabe, ltri, ledg,
-                             rtri, redg);
+                             rtri, redg, hullEnd.data());
 
         // One new triangle over each visible hull edge, counterclockwise
         // from the left edge to the right edge.
@@ -615,10 +667,13 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
         At(triNabe, ltri, ledg) = HullLink(q, 2);
         At(triNabe, q, 2) = HullLink(T, 3);
         At(triNabe, T, 3) = link;
+        hullEnd[m - 1] = HullLink(q, 2);
+        hullEnd[At(triVert, T, 1) - 1] = HullLink(T, 3);
         ltri = q;
         ledg = 2;
 
-        const int code = SWAPEC(m, top, ltri, ledg, n, points, T, triVert, triNabe, stack.data());
+        const int code =
+            SWAPEC(m, top, ltri, ledg, n, points, T, triVert, triNabe, stack.data(), hullEnd.data());
         if (code != 0) {
             platform::ShowMessage(SwapErrorMessage);
             return code;

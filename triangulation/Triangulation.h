@@ -65,6 +65,9 @@ int DiagonalEdgeTest(double x0, double y0, double x1, double y1, double x2, doub
                      double y3);
 
 // --- triangulation ---------------------------------------------------------
+// hullEnd, where given, is a table of n entries holding for every hull point
+// the link of the hull edge that ends there; SWAPEC keeps it up to date.
+// Without it that edge is found by turning around the point.
 
 // Hull edges seen from (x, y), which lies outside the hull. On entry
 // (rtri, redg) is a visible hull edge; ltri = 0 asks for the left end to be
@@ -73,14 +76,14 @@ int DiagonalEdgeTest(double x0, double y0, double x1, double y1, double x2, doub
 // invisible edge clockwise of the visible chain.
 void VisibleBoundaryEdges(double x, double y, int n, const double* points, int triNum,
                           const int* triVert, const int* triNabe, int& ltri, int& ledg, int& rtri,
-                          int& redg);
+                          int& redg, const int* hullEnd = nullptr);
 
 // Restores the empty-circumcircle property around the new point i by
 // diagonal swaps of the triangles on the stack (entries stack[0..top-1]).
 // (btri, bedg) is a hull edge that is followed through the swaps. Returns
 // 0, or TriangulationSwapError when the stack would exceed n entries.
 int SWAPEC(int i, int& top, int& btri, int& bedg, int n, const double* points, int triNum,
-           int* triVert, int* triNabe, int* stack);
+           int* triVert, int* triNabe, int* stack, int* hullEnd = nullptr);
 
 // Delaunay triangulation of n points (2n doubles x, y, reordered during the
 // call and back in the caller's order on success). triVert and triNabe need
