@@ -32,6 +32,13 @@ Int& At(Int* table, int t, int e)
     return table[3 * (t - 1) + e - 1];
 }
 
+// The three entries of triangle t (1-based) in a vertex or neighbour table.
+template <class Int>
+Int* Row(Int* table, int t)
+{
+    return table + 3 * (t - 1);
+}
+
 double X(const double* points, int k) { return points[2 * (k - 1)]; }
 double Y(const double* points, int k) { return points[2 * (k - 1) + 1]; }
 
@@ -40,8 +47,12 @@ int HullLink(int t, int e) { return -(3 * t + e - 1); }
 int LinkTriangle(int link) { return -link / 3; }
 int LinkEdge(int link) { return -link % 3 + 1; }
 
-int NextCorner(int e) { return IntWrap(e + 1, 1, 3); }
-int PreviousCorner(int e) { return IntWrap(e - 1, 1, 3); }
+// The corners after and before corner e of a triangle: IntWrap (e +- 1, 1,
+// 3), read from a table on the hot paths.
+constexpr int NextCornerOf[4] = {0, 2, 3, 1};
+constexpr int PreviousCornerOf[4] = {0, 3, 1, 2};
+int NextCorner(int e) { return NextCornerOf[e]; }
+int PreviousCorner(int e) { return PreviousCornerOf[e]; }
 
 // The edge of triangle t that ends at point b (b is a corner of t).
 int EdgeEndingAt(const int* triVert, int t, int b)
@@ -69,7 +80,7 @@ void RotateToHullEdge(const int* triVert, const int* triNabe, int b, int& t, int
 // otherwise it is found by turning around b from edge e of triangle t,
 // which must end at b. Both give the same edge; the table saves the turn
 // around points of high degree, which long fans at the hull make common.
-void FindHullEdgeEndingAt(const int* triVert, const int* triNabe, const int* hullEnd, int b, int& t,
+inline void FindHullEdgeEndingAt(const int* triVert, const int* triNabe, const int* hullEnd, int b, int& t,
                           int& e)
 {
     if (hullEnd != nullptr) {
@@ -416,62 +427,53 @@ int SWAPEC(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n, 
     int btri = trackedTriangle;
     int bedg = trackedEdge;
     int code = TriangulationSuccess;
+    const double xi = X(points, i);
+    const double yi = Y(points, i);
     while (top > 0) {
         const int t = stack[top - 1];
         --top;
+        int* tVert = Row(triVert, t);
+        int* tNabe = Row(triNabe, t);
 
-        // Edge e of t opposite the new point i runs from a to b.
-        int e;
-        int b;
-        if (At(triVert, t, 1) == i) {
-            e = 2;
-            b = At(triVert, t, 3);
-        } else if (At(triVert, t, 2) == i) {
-            e = 3;
-            b = At(triVert, t, 1);
-        } else {
-            e = 1;
-            b = At(triVert, t, 2);
-        }
-        const int a = At(triVert, t, e);
-        const int u = At(triNabe, t, e);
+        // Edge e of t opposite the new point i runs from a to b: e is the
+        // corner after i's corner, b the corner after e.
+        const int e = tVert[0] == i ? 2 : (tVert[1] == i ? 3 : 1);
+        const int em = PreviousCorner(e);
+        const int ep = NextCorner(e);
+        const int a = tVert[e - 1];
+        const int b = tVert[ep - 1];
+        const int u = tNabe[e - 1];
+        int* uVert = Row(triVert, u);
+        int* uNabe = Row(triNabe, u);
 
-        // Edge f of u is the shared edge; c is the corner of u opposite it.
-        int f;
-        int c;
-        if (At(triNabe, u, 1) == t) {
-            f = 1;
-            c = At(triVert, u, 3);
-        } else if (At(triNabe, u, 2) == t) {
-            f = 2;
-            c = At(triVert, u, 1);
-        } else {
-            f = 3;
-            c = At(triVert, u, 2);
-        }
+        // c is the corner of u opposite the shared edge: the one that is
+        // neither a nor b (found without locating the edge first, which
+        // keeps the circumcircle test off that dependency).
+        const int c = uVert[0] + uVert[1] + uVert[2] - a - b;
 
-        if (CircumcircleDiagonal(X(points, i), Y(points, i), X(points, a), Y(points, a), X(points, c),
-                                 Y(points, c), X(points, b), Y(points, b)) != 1)
+        if (CircumcircleDiagonal(xi, yi, X(points, a), Y(points, a), X(points, c), Y(points, c),
+                                 X(points, b), Y(points, b)) != 1)
             continue;
+
+        // Edge f of u is the shared edge; c is its corner before f.
+        const int f = uNabe[0] == t ? 1 : (uNabe[1] == t ? 2 : 3);
+        const int fm = PreviousCorner(f);
+        const int fp = NextCorner(f);
 
         // Swap the diagonal a-b for i-c: t becomes (i, a, c) and u (c, b, i)
         // in their own corner order.
-        const int em = PreviousCorner(e);
-        const int ep = NextCorner(e);
-        const int fm = PreviousCorner(f);
-        const int fp = NextCorner(f);
-        At(triVert, t, ep) = c;
-        At(triVert, u, fp) = i;
-        const int r = At(triNabe, t, ep);
-        const int s = At(triNabe, u, fp);
-        At(triNabe, t, ep) = u;
-        At(triNabe, u, fp) = t;
-        At(triNabe, t, e) = s;
-        At(triNabe, u, f) = r;
+        tVert[ep - 1] = c;
+        uVert[fp - 1] = i;
+        const int r = tNabe[ep - 1];
+        const int s = uNabe[fp - 1];
+        tNabe[ep - 1] = u;
+        uNabe[fp - 1] = t;
+        tNabe[e - 1] = s;
+        uNabe[f - 1] = r;
 
         // The edge of u opposite i is interior: check it later. The pop
         // above made room, so this push cannot overflow.
-        if (At(triNabe, u, fm) > 0) {
+        if (uNabe[fm - 1] > 0) {
             ++top;
             stack[top - 1] = u;
         }
