@@ -254,20 +254,31 @@ std::vector<int> SortPointsIndex(int n, const double* points)
     if (n == 1)
         return index;
 
-    // Lexicographic order on (x, y).
-    auto before = [points](double x1, double y1, int k) {
-        const double x2 = X(points, k);
-        return x1 < x2 || (x1 == x2 && y1 < Y(points, k));
+    // The heap holds each entry of the index together with its point, so
+    // that the comparisons read one contiguous array instead of following
+    // the index into the points; the order of comparisons and moves is that
+    // of a heap sort of the index itself.
+    struct TKey {
+        double X, Y;
+        int Number;
     };
-    auto entry = [&index](int pos) -> int& { return index[pos - 1]; };
+    std::vector<TKey> heap(n);
+    for (int k = 1; k <= n; ++k)
+        heap[k - 1] = {X(points, index[k - 1]), Y(points, index[k - 1]), index[k - 1]};
+    auto entry = [&heap](int pos) -> TKey& { return heap[pos - 1]; };
+    // Lexicographic order on (x, y), evaluated without branches (its
+    // outcome is unpredictable).
+    auto before = [](const TKey& p, const TKey& q) {
+        return static_cast<int>(p.X < q.X) | (static_cast<int>(p.X == q.X) & static_cast<int>(p.Y < q.Y));
+    };
 
-    // Heap sort of the index (positions 1..n): the heap is built from
-    // position n/2 + 1 downwards (l), then the top is exchanged with the
-    // last entry of the shrinking heap (ir) and the moved entry sifted down.
+    // Heap sort (positions 1..n): the heap is built from position n/2 + 1
+    // downwards (l), then the top is exchanged with the last entry of the
+    // shrinking heap (ir) and the moved entry sifted down.
     int l = n / 2 + 1;
     int ir = n;
     for (;;) {
-        int moved;
+        TKey moved;
         if (l > 1) {
             --l;
             moved = entry(l);
@@ -280,14 +291,12 @@ std::vector<int> SortPointsIndex(int n, const double* points)
                 break;
             }
         }
-        const double mx = X(points, moved);
-        const double my = Y(points, moved);
         int i = l;
         int j = l + l;
         while (j <= ir) {
-            if (j < ir && before(X(points, entry(j)), Y(points, entry(j)), entry(j + 1)))
-                ++j;
-            if (before(mx, my, entry(j))) {
+            if (j < ir)
+                j += before(entry(j), entry(j + 1));
+            if (before(moved, entry(j))) {
                 entry(i) = entry(j);
                 i = j;
                 j += j;
@@ -297,6 +306,8 @@ std::vector<int> SortPointsIndex(int n, const double* points)
         }
         entry(i) = moved;
     }
+    for (int k = 1; k <= n; ++k)
+        index[k - 1] = entry(k).Number;
     return index;
 }
 
