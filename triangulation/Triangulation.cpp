@@ -80,8 +80,8 @@ void RotateToHullEdge(const int* triVert, const int* triNabe, int b, int& t, int
 // otherwise it is found by turning around b from edge e of triangle t,
 // which must end at b. Both give the same edge; the table saves the turn
 // around points of high degree, which long fans at the hull make common.
-inline void FindHullEdgeEndingAt(const int* triVert, const int* triNabe, const int* hullEnd, int b, int& t,
-                          int& e)
+inline void FindHullEdgeEndingAt(const int* triVert, const int* triNabe, const int* hullEnd, int b,
+                                 int& t, int& e)
 {
     if (hullEnd != nullptr) {
         t = LinkTriangle(hullEnd[b - 1]);
@@ -122,10 +122,12 @@ int IntModPositive(int a, int b)
 {
     if (b == 0)
         EndOnInvalidInput();
-    int r = a % b;  // truncating division: r has the sign of a
+    // In 64 bits, so that a = INT_MIN with b = -1 (which traps in int) and
+    // |b| of b = INT_MIN stay defined; the result always fits an int.
+    long long r = static_cast<long long>(a) % b;  // truncating: r has the sign of a
     if (r < 0)
-        r += std::abs(b);
-    return r;
+        r += std::llabs(static_cast<long long>(b));
+    return static_cast<int>(r);
 }
 
 int IntSign(int a) { return a < 0 ? -1 : 1; }

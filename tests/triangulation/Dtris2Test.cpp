@@ -359,33 +359,44 @@ protected:
     const std::vector<double> Points = {1, 1, 0, 0, 2, 0, 1, -0.2, 0, -1, 2, -1};
     std::vector<int> Vert = {1, 2, 3, 3, 2, 4, 4, 2, 5, 3, 4, 6, 5, 6, 4};
     std::vector<int> Nabe = {-10, 2, -3, 1, 3, 4, 2, -15, 5, 2, 5, -5, -14, 4, 3};
-    std::vector<int> Stack = std::vector<int>(6, 0);
+    std::vector<int> Stack = {1, 0, 0, 0, 0, 0};  // t1 to check
     int Top = 1;
     int TrackedTriangle = 1;
     int TrackedEdge = 3;  // b -> i, the hull edge that t1 gives to t2
-
-    void SetUp() override { Stack[0] = 1; }
 };
 
+// Run twice: finding the hull edge at a point by turning around it, and
+// reading it from the table of hull edges by end point (which SWAPEC must
+// keep up to date: b->i moves to edge 1 of t2).
 TEST_F(SwapecFixture, SwapsTheDiagonalAndRelinksTheHull)
 {
     ASSERT_EQ(DiagonalEdgeTest(1, 1, 0, 0, 1, -0.2, 2, 0), 1);
-    const int code = SWAPEC(1, Top, TrackedTriangle, TrackedEdge, 6, Points.data(), 5, Vert.data(), Nabe.data(),
-                            Stack.data());
-    EXPECT_EQ(code, TriangulationSuccess);
-    EXPECT_EQ(Top, 0);
-    // t1 = (i, a, c), t2 = (b, i, c); b->i is now edge 1 of t2, and g->b
-    // (t4, 3) links to it.
-    EXPECT_EQ(Vert, (std::vector<int>{1, 2, 4, 3, 1, 4, 4, 2, 5, 3, 4, 6, 5, 6, 4}));
-    EXPECT_EQ(Nabe, (std::vector<int>{-10, 3, 2, -3, 1, 4, 1, -15, 5, 2, 5, -6, -14, 4, 3}));
-    EXPECT_EQ(TrackedTriangle, 2);
-    EXPECT_EQ(TrackedEdge, 1);
+    for (bool withTable : {false, true}) {
+        SCOPED_TRACE(withTable ? "with the hull table" : "turning around points");
+        std::vector<int> vert = Vert, nabe = Nabe;
+        std::vector<int> hullEnd = {-5, -3, -14, 0, -10, -15};  // c (point 4) is interior
+        std::vector<int> stack = Stack;
+        int top = Top, btri = TrackedTriangle, bedg = TrackedEdge;
+        const int code = SWAPEC(1, top, btri, bedg, 6, Points.data(), 5, vert.data(), nabe.data(), stack.data(),
+                                withTable ? hullEnd.data() : nullptr);
+        EXPECT_EQ(code, TriangulationSuccess);
+        EXPECT_EQ(top, 0);
+        // t1 = (i, a, c), t2 = (b, i, c); b->i is now edge 1 of t2, and
+        // g->b (t4, 3) links to it.
+        EXPECT_EQ(vert, (std::vector<int>{1, 2, 4, 3, 1, 4, 4, 2, 5, 3, 4, 6, 5, 6, 4}));
+        EXPECT_EQ(nabe, (std::vector<int>{-10, 3, 2, -3, 1, 4, 1, -15, 5, 2, 5, -6, -14, 4, 3}));
+        EXPECT_EQ(btri, 2);
+        EXPECT_EQ(bedg, 1);
+        if (withTable) {
+            EXPECT_EQ(hullEnd, (std::vector<int>{-6, -3, -14, 0, -10, -15}));
+        }
 
-    TTables tables;
-    tables.TriNum = 5;
-    tables.Vert = Vert;
-    tables.Nabe = Nabe;
-    EXPECT_TRUE(IsDelaunayTriangulation(Points, tables));
+        TTables tables;
+        tables.TriNum = 5;
+        tables.Vert = vert;
+        tables.Nabe = nabe;
+        EXPECT_TRUE(IsDelaunayTriangulation(Points, tables));
+    }
 }
 
 TEST_F(SwapecFixture, ReportsAStackThatWouldOverflow)

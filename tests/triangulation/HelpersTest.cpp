@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -32,6 +33,8 @@ TEST(IntegerHelpers, IntModPositiveLiesInZeroToDivisor)
 {
     const IntCase cases[] = {
         {-7, 3, 0, 2}, {7, -3, 0, 1}, {-7, -3, 0, 2}, {7, 3, 0, 1}, {-6, 3, 0, 0}, {0, 5, 0, 0},
+        // Extremes: INT_MIN / -1 overflows in int; |INT_MIN| is 2^31.
+        {INT_MIN, -1, 0, 0}, {-7, INT_MIN, 0, 2147483641}, {INT_MAX, INT_MIN, 0, INT_MAX},
     };
     for (const IntCase& c : cases)
         EXPECT_EQ(IntModPositive(c.a, c.b), c.expected) << c.a << " mod " << c.b;
