@@ -344,6 +344,38 @@ TEST(DiagonalEdgeTest, CircumcircleCriterion)
         EXPECT_EQ(DiagonalEdgeTest(c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3), c.expected) << c.Name;
 }
 
+// The square's triangulation (see above) seen from outside. Hull edges:
+// (1,1) (0,1)->(0,0), (1,2) (0,0)->(1,0), (2,2) (1,0)->(1,1),
+// (2,3) (1,1)->(0,1). Both ways of finding the hull edge at a point.
+TEST(VisibleBoundaryEdges, FindsTheVisibleChainAndItsLeftNeighbour)
+{
+    const std::vector<double> xy = {0, 0, 1, 0, 0, 1, 1, 1};
+    const std::vector<int> vert = {3, 1, 2, 3, 2, 4};
+    const std::vector<int> nabe = {-4, -7, 2, 1, -8, -3};
+    const std::vector<int> hullEnd = {-3, -4, -8, -7};  // edge ending at points 1..4
+    struct TCase {
+        const char* Name;
+        double X, Y;
+        int Ltri, Ledg;                 // 0: search the left end
+        int ExpectedLtri, ExpectedLedg;
+        int ExpectedRtri, ExpectedRedg;
+    };
+    const TCase cases[] = {
+        {"right of the square: one edge", 2, 0.5, 0, 0, 1, 2, 2, 2},
+        {"upper right: two edges", 2, 2, 0, 0, 1, 2, 2, 3},
+        {"left edge given: kept", 2, 2, 1, 2, 1, 2, 2, 3},
+    };
+    for (const TCase& c : cases)
+        for (bool withTable : {false, true}) {
+            int ltri = c.Ltri, ledg = c.Ledg, rtri = 2, redg = 2;
+            VisibleBoundaryEdges(c.X, c.Y, 4, xy.data(), 2, vert.data(), nabe.data(), ltri, ledg, rtri, redg,
+                                 withTable ? hullEnd.data() : nullptr);
+            EXPECT_EQ(std::vector<int>({ltri, ledg, rtri, redg}),
+                      std::vector<int>({c.ExpectedLtri, c.ExpectedLedg, c.ExpectedRtri, c.ExpectedRedg}))
+                << c.Name << (withTable ? ", with the hull table" : "");
+        }
+}
+
 // A hand-built triangulation of six points whose edge a-b fails the
 // circumcircle test for the new point i:
 //
