@@ -616,7 +616,8 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
         ltri = 1;
         ledg = 2;
     }
-    // (ltri, ledg) is the hull edge that ends at m.
+    // (ltri, ledg) is the hull edge that ends at m. Record, for every hull
+    // point, the hull edge that ends there.
     for (int t = ltri, e = ledg;;) {
         const int link = At(triNabe, t, e);
         hullEnd[At(triVert, t, NextCorner(e)) - 1] = HullLink(t, e);
