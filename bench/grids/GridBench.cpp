@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +26,18 @@ void Put(std::ofstream& out, T v)
     out.write(reinterpret_cast<const char*>(&v), sizeof v);
 }
 
+// The grid files written by this process, removed when it ends (the names
+// carry the process id, so files left behind would pile up run after run).
+struct TTempFiles {
+    std::vector<std::string> Paths;
+    ~TTempFiles()
+    {
+        std::error_code ec;
+        for (const std::string& p : Paths) std::filesystem::remove(p, ec);
+    }
+};
+TTempFiles TempFiles;
+
 // A file name of this process in the temporary folder: the grid's size and
 // extension after a common prefix.
 std::string TempPath(int n1, int n2, const char* extension)
@@ -36,7 +49,10 @@ std::string TempPath(int n1, int n2, const char* extension)
     name += 'x';
     name += std::to_string(n2);
     name += extension;
-    return (std::filesystem::temp_directory_path() / name).string();
+    std::string path = (std::filesystem::temp_directory_path() / name).string();
+    if (std::find(TempFiles.Paths.begin(), TempFiles.Paths.end(), path) == TempFiles.Paths.end())
+        TempFiles.Paths.push_back(path);
+    return path;
 }
 
 // A smooth Surfer 6 relief of nx x ny nodes, written once per process.

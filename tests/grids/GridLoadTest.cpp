@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using gridtest::GeosoftGrid;
@@ -106,6 +109,7 @@ TEST(GridLoad, WindowsWithMargins)
         {1100, 1451, 2050, 2100, 0, 0, 0, 0, 0},  // ceil reaches column 10
         {1100, 1400, 2050, 2175.5, 0, 0, 0, 0, 0},// row 8
         {500, 600, 2050, 2100, 0, 0, 0, 0, 0},    // wholly outside
+        {0, 0, 0, 2100, 0, 0, 0, 0, 0},           // one bound not 0: a window from x 0, outside
     };
     for (TKind kind : AllKinds) {
         for (const TCase& k : cases) {
@@ -377,4 +381,78 @@ TEST(GridLoad, SecondLoadReplacesTheFirst)
     EXPECT_EQ(g.NumCols, 3);
     EXPECT_EQ(g.NumRows, 2);
     EXPECT_EQ(g.Columns[2][1], 3.0f);
+}
+
+namespace {
+
+// Writes `bytes` at `offset` of the file, leaving a hole before them, and
+// makes the file `size` bytes long; false where the folder does not keep
+// holes unallocated.
+bool WriteSparse(const std::string& path, std::int64_t offset, const gridtest::TBytes& bytes, std::int64_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    if (fd < 0) return false;
+    bool ok = ::ftruncate(fd, size) == 0;
+    struct stat st {};
+    ok = ok && ::fstat(fd, &st) == 0 && st.st_blocks * 512 < (std::int64_t{1} << 24);
+    ok = ok && ::pwrite(fd, bytes.Data.data(), bytes.Data.size(), offset) == static_cast<ssize_t>(bytes.Data.size());
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+// Nodes beyond the first 2 GiB of a file are found on disk: the last cell of
+// a Surfer 6 grid of 32767 x 20000 nodes starts 2.6e9 bytes in, that of a
+// Geosoft grid of 30000 vectors of 40000 elements 2.4e9 bytes in. The cell
+// holds 1, 2 (along x), 3, 4 (the row above); bilinear at t = 0.25,
+// u = 0.5 gives 0.375 + 0.25 + 0.5 + 1.125.
+TEST(GridLoad, NodesBeyondTwoGigabytes)
+{
+    TTempDir dir;
+    const double expected = 2.25;
+    {
+        const std::int16_t nx = 32767, ny = 20000;
+        const std::string path = dir.Path("big.grd");
+        gridtest::TSurferGrid header{nx, ny, 0, nx - 1.0, 0, ny - 1.0, {}};
+        header.Bytes().Write(path);
+        const std::int64_t row = 4 * std::int64_t{nx};
+        const std::int64_t last = 56 + row * (ny - 2) + 4 * (nx - 2);
+        gridtest::TBytes below, above;
+        below.Put(1.0f).Put(2.0f);
+        above.Put(3.0f).Put(4.0f);
+        if (!WriteSparse(path, last, below, 56 + row * ny) || !WriteSparse(path, last + row, above, 56 + row * ny))
+            GTEST_SKIP() << "no sparse files here";
+        testsupport::DialogScript script;
+        TGridImport g;
+        g.MemoryReserve = 1e18;
+        ASSERT_TRUE(g.LoadGrid(path, 0, 0, 0, 0, 0));
+        ASSERT_EQ(g.InMemory, 0);
+        EXPECT_DOUBLE_EQ(g.Interpolate(nx - 1.75, ny - 1.5, TGridImport::Bilinear, 0), expected);
+        EXPECT_TRUE(script.Messages().empty());
+    }
+    {
+        const std::int32_t ne = 40000, nv = 30000;  // KX -1: vectors are columns
+        const std::string path = dir.Path("big.gs");
+        gridtest::TGeosoftGrid header;
+        header.NE = ne;
+        header.NV = nv;
+        header.KX = -1;
+        header.DE = header.DV = 1;
+        header.Bytes().Write(path);
+        const std::int64_t vector = 2 * std::int64_t{ne};
+        const std::int64_t last = 512 + vector * (nv - 2) + 2 * (ne - 2);
+        gridtest::TBytes left, right;
+        left.Put<std::int16_t>(1).Put<std::int16_t>(3);
+        right.Put<std::int16_t>(2).Put<std::int16_t>(4);
+        if (!WriteSparse(path, last, left, 512 + vector * nv) || !WriteSparse(path, last + vector, right, 512 + vector * nv))
+            GTEST_SKIP() << "no sparse files here";
+        testsupport::DialogScript script;
+        TGridImport g;
+        g.MemoryReserve = 1e18;
+        ASSERT_TRUE(g.LoadGrid(path, 0, 0, 0, 0, 0));
+        ASSERT_EQ(g.InMemory, 0);
+        EXPECT_DOUBLE_EQ(g.Interpolate(nv - 1.75, ne - 1.5, TGridImport::Bilinear, 0), expected);
+        EXPECT_TRUE(script.Messages().empty());
+    }
 }

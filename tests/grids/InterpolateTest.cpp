@@ -317,3 +317,33 @@ TEST(Interpolate, GridWithoutSpacing)
     EXPECT_FALSE(g.LoadGrid(noDx, 5, 5, 1, 2, 0));  // a window cannot be placed without a spacing
     EXPECT_EQ(script.Messages(), Strings{"Required grid is greater then " + noDx});
 }
+
+// Any KX other than -1 means the vectors are rows, in memory and on disk;
+// the stored value -32766 is a node value (-32766 / 2), -32767 a blank. The
+// node mean of the cell (1, 1): nodes (1, 1), (2, 2) and (1, 2) present,
+// (2, 1) blank: (-16383 + 11 + 6) / 3 (stored 10 c + r, ZMULT 2).
+TEST(Interpolate, GeosoftRowsForEveryKXButMinusOne)
+{
+    TTempDir dir;
+    auto stored = [](int c, int r) -> std::int16_t {
+        if (c == 1 && r == 1) return -32766;
+        if (c == 2 && r == 1) return -32767;
+        return static_cast<std::int16_t>(10 * c + r);
+    };
+    for (int kx : {1, 0, 2}) {
+        SCOPED_TRACE(kx);
+        const std::string path = dir.Path("kx" + std::to_string(kx) + ".gs");
+        auto file = GeosoftGrid(4, 3, 1, 0, 0, 1, 1, 0.0, 2.0, stored);
+        file.KX = kx;  // the same bytes as KX 1 apart from the field
+        file.Bytes().Write(path);
+        for (bool onDisk : {false, true}) {
+            SCOPED_TRACE(onDisk ? "disk" : "memory");
+            auto g = Load(path, onDisk);
+            EXPECT_EQ(g->NumCols, 4);
+            EXPECT_EQ(g->NumRows, 3);
+            EXPECT_DOUBLE_EQ(g->Interpolate(1.5, 1.5, TGridImport::NodeMean, 0), (-16383 + 11 + 6) / 3.0);
+            // Cell (2, 0): nodes 10, 15, 15.5 and the blank (2, 1) as 0; t = 0.25, u = 0.5.
+            EXPECT_DOUBLE_EQ(g->Interpolate(2.25, 0.5, TGridImport::Bilinear, 0), 0.5 * (0.75 * 10 + 0.25 * 15 + 0.25 * 15.5));
+        }
+    }
+}
