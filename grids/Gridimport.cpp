@@ -135,9 +135,19 @@ template <class ReadRow>
 bool LoadRowsInBlocks(std::int32_t rows, std::int32_t cols, float* const* columns, ReadRow readRow)
 {
     const auto stride = static_cast<std::size_t>(cols);
-    std::vector<float> block(stride * RowsPerBlock);
-    for (std::int32_t r0 = 0; r0 < rows; r0 += RowsPerBlock) {
-        const std::int32_t n = std::min(RowsPerBlock, rows - r0);
+    // The block never holds more rows than the window has, so it is never
+    // larger than the window itself; when even that cannot be had, rows go
+    // one at a time.
+    std::int32_t blockRows = std::max<std::int32_t>(1, std::min(RowsPerBlock, rows));
+    std::vector<float> block;
+    try {
+        block.resize(stride * static_cast<std::size_t>(blockRows));
+    } catch (const std::bad_alloc&) {
+        blockRows = 1;
+        block.resize(stride);
+    }
+    for (std::int32_t r0 = 0; r0 < rows; r0 += blockRows) {
+        const std::int32_t n = std::min(blockRows, rows - r0);
         for (std::int32_t k = 0; k < n; ++k)
             if (!readRow(r0 + k, block.data() + k * stride)) return false;
         for (std::int32_t c = 0; c < cols; ++c) {
