@@ -338,11 +338,37 @@ int LineSide(double xu, double yu, double xa, double ya, double xb, double yb, d
 
 namespace {
 
-// The circumcircle test itself, kept inline for the swap loop.
-inline int CircumcircleDiagonal(double x0, double y0, double x1, double y1, double x2, double y2,
-                                double x3, double y3)
+constexpr double DiagonalTolerance = DiagonalToleranceFactor * 0x1p-63;  // = 100 * MachineEpsilon()
+
+// An upper bound of every tolerance that the circumcircle test forms from
+// these n points: DiagonalTolerance times the largest coordinate
+// difference between any two of them. Rounding is monotone, so no rounded
+// difference of two coordinates exceeds the rounded difference of the
+// extremes, and no rounded tolerance exceeds this bound. Not a number or
+// infinite when a coordinate is; then no decision is taken from it.
+double DiagonalToleranceBound(int n, const double* points)
 {
-    const double tol = DiagonalToleranceFactor * MachineEpsilon();
+    if (n < 1)
+        return 0.0;
+    double xMin = X(points, 1), xMax = xMin, yMin = Y(points, 1), yMax = yMin;
+    for (int k = 2; k <= n; ++k) {
+        const double x = X(points, k), y = Y(points, k);
+        xMin = x < xMin ? x : xMin;
+        xMax = x > xMax ? x : xMax;
+        yMin = y < yMin ? y : yMin;
+        yMax = y > yMax ? y : yMax;
+    }
+    return DiagonalTolerance * RealMax(xMax - xMin, yMax - yMin);
+}
+
+// The circumcircle test itself, kept inline for the swap loop. bound is at
+// least every tolerance ta, tb of the test (see DiagonalToleranceBound):
+// when both scaled cosines clear it with the same sign, the first two
+// steps decide exactly as they would with the tolerances themselves, and
+// the tolerances need not be formed.
+inline int CircumcircleDiagonal(double x0, double y0, double x1, double y1, double x2, double y2,
+                                double x3, double y3, double bound)
+{
     const double dx10 = x1 - x0;
     const double dy10 = y1 - y0;
     const double dx12 = x1 - x2;
@@ -351,13 +377,19 @@ inline int CircumcircleDiagonal(double x0, double y0, double x1, double y1, doub
     const double dy30 = y3 - y0;
     const double dx32 = x3 - x2;
     const double dy32 = y3 - y2;
+    // Scaled cosines of the angles at vertices 0 and 2.
+    const double ca = dx10 * dx30 + dy10 * dy30;
+    const double cb = dx12 * dx32 + dy12 * dy32;
+    if (ca > bound && cb > bound)
+        return -1;
+    if (ca < -bound && cb < -bound)
+        return 1;
+
+    const double tol = DiagonalToleranceFactor * MachineEpsilon();
     double ta = tol * RealMax(std::fabs(dx10),
                               RealMax(std::fabs(dy10), RealMax(std::fabs(dx30), std::fabs(dy30))));
     const double tb =
         tol * RealMax(std::fabs(dx12), RealMax(std::fabs(dy12), RealMax(std::fabs(dx32), std::fabs(dy32))));
-    // Scaled cosines of the angles at vertices 0 and 2.
-    const double ca = dx10 * dx30 + dy10 * dy30;
-    const double cb = dx12 * dx32 + dy12 * dy32;
 
     if (ta < ca && tb < cb)  // both acute: their sum is below 180 degrees
         return -1;
@@ -379,7 +411,8 @@ inline int CircumcircleDiagonal(double x0, double y0, double x1, double y1, doub
 int DiagonalEdgeTest(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
                      double y3)
 {
-    return CircumcircleDiagonal(x0, y0, x1, y1, x2, y2, x3, y3);
+    // No bound: the tolerances decide every case.
+    return CircumcircleDiagonal(x0, y0, x1, y1, x2, y2, x3, y3, HUGE_VAL);
 }
 
 // --- triangulation ---------------------------------------------------------
@@ -431,8 +464,13 @@ void VisibleBoundaryEdges(double x, double y, int /*n*/, const double* points, i
     ledg = e;
 }
 
-int SWAPEC(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n, const double* points,
-           int /*triNum*/, int* triVert, int* triNabe, int* stack, int* hullEnd)
+namespace {
+
+// SWAPEC with the bound of the circumcircle tolerances of these points
+// (DiagonalToleranceBound), which DTRIS2 forms once for all insertions.
+int SwapDiagonals(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n,
+                  const double* points, int* triVert, int* triNabe, int* stack, int* hullEnd,
+                  double bound)
 {
     // Local copies: the caller's variables could alias the tables, which
     // would force a reload after every table write.
@@ -465,7 +503,7 @@ int SWAPEC(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n, 
         const int c = uVert[0] + uVert[1] + uVert[2] - a - b;
 
         if (CircumcircleDiagonal(xi, yi, X(points, a), Y(points, a), X(points, c), Y(points, c),
-                                 X(points, b), Y(points, b)) != 1)
+                                 X(points, b), Y(points, b), bound) != 1)
             continue;
 
         // Edge f of u is the shared edge; c is its corner before f.
@@ -535,6 +573,15 @@ int SWAPEC(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n, 
     trackedTriangle = btri;
     trackedEdge = bedg;
     return code;
+}
+
+}  // namespace
+
+int SWAPEC(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n, const double* points,
+           int /*triNum*/, int* triVert, int* triNabe, int* stack, int* hullEnd)
+{
+    return SwapDiagonals(i, stackTop, trackedTriangle, trackedEdge, n, points, triVert, triNabe, stack,
+                         hullEnd, DiagonalToleranceBound(n, points));
 }
 
 int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& duplicates)
@@ -629,6 +676,7 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
 
     // Insert the remaining points in sorted order; each lies outside the
     // hull of the points before it.
+    const double toleranceBound = DiagonalToleranceBound(n, points);
     int top = 0;
     for (m = j + 1; m <= n; ++m) {
         int rtri;
@@ -688,8 +736,8 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
         ltri = q;
         ledg = 2;
 
-        const int code =
-            SWAPEC(m, top, ltri, ledg, n, points, T, triVert, triNabe, stack.data(), hullEnd.data());
+        const int code = SwapDiagonals(m, top, ltri, ledg, n, points, triVert, triNabe, stack.data(),
+                                       hullEnd.data(), toleranceBound);
         if (code != 0) {
             platform::ShowMessage(SwapErrorMessage);
             return code;
