@@ -480,20 +480,34 @@ int SwapDiagonals(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, 
     int code = TriangulationSuccess;
     const double xi = X(points, i);
     const double yi = Y(points, i);
-    while (top > 0) {
-        const int t = stack[top - 1];
-        --top;
+    // The triangle t being checked, its edge e opposite i, from a to b, and
+    // the triangle u beyond that edge. known: they are already set, because
+    // t was pushed last and its edge e is known (see the end of the loop).
+    int t = 0;
+    int e = 0;
+    int a = 0;
+    int b = 0;
+    int u = 0;
+    bool known = false;
+    for (;;) {
+        if (!known) {
+            if (top == 0)
+                break;
+            t = stack[top - 1];
+            --top;
+            // Edge e of t opposite the new point i runs from a to b: e is
+            // the corner after i's corner, b the corner after e.
+            const int* tVert = Row(triVert, t);
+            e = tVert[0] == i ? 2 : (tVert[1] == i ? 3 : 1);
+            a = tVert[e - 1];
+            b = tVert[NextCorner(e) - 1];
+            u = At(triNabe, t, e);
+        }
+        known = false;
         int* tVert = Row(triVert, t);
         int* tNabe = Row(triNabe, t);
-
-        // Edge e of t opposite the new point i runs from a to b: e is the
-        // corner after i's corner, b the corner after e.
-        const int e = tVert[0] == i ? 2 : (tVert[1] == i ? 3 : 1);
         const int em = PreviousCorner(e);
         const int ep = NextCorner(e);
-        const int a = tVert[e - 1];
-        const int b = tVert[ep - 1];
-        const int u = tNabe[e - 1];
         int* uVert = Row(triVert, u);
         int* uNabe = Row(triNabe, u);
 
@@ -567,6 +581,16 @@ int SwapDiagonals(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, 
             int ee = fm;
             FindHullEdgeEndingAt(triVert, triNabe, hullEnd, b, tt, ee);
             At(triNabe, tt, ee) = HullLink(u, f);
+        }
+
+        // t = (i, a, c) was pushed last: pop it at once. Its edge opposite i
+        // is still edge e, now from a to c, with s beyond it; nothing above
+        // changed these entries of t.
+        if (s > 0) {
+            --top;
+            b = c;
+            u = s;
+            known = true;
         }
     }
     stackTop = top;
