@@ -91,6 +91,19 @@ inline void FindHullEdgeEndingAt(const int* triVert, const int* triNabe, const i
     RotateToHullEdge(triVert, triNabe, b, t, e);
 }
 
+// The neighbour entry of the hull edge that ends at the hull point b, to be
+// relinked. With hullEnd its place is read from there: the entry of edge
+// (t, e) sits at flat index 3(t - 1) + e - 1 = -link - 3. Otherwise it is
+// found by turning around b from edge e of triangle t, which ends at b.
+inline int& HullEntryEndingAt(const int* triVert, int* triNabe, const int* hullEnd, int b, int t,
+                              int e)
+{
+    if (hullEnd != nullptr)
+        return triNabe[-hullEnd[b - 1] - 3];
+    RotateToHullEdge(triVert, triNabe, b, t, e);
+    return At(triNabe, t, e);
+}
+
 // In triangle s, the neighbour entry that names `from` (entries 1, 2, 3
 // tried in order) is made to name `to`.
 void ReplaceNeighbour(int* triNabe, int s, int from, int to)
@@ -560,10 +573,7 @@ int SwapDiagonals(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, 
             }
             if (hullEnd != nullptr)
                 hullEnd[c - 1] = HullLink(t, e);
-            int tt = t;
-            int ee = em;
-            FindHullEdgeEndingAt(triVert, triNabe, hullEnd, a, tt, ee);
-            At(triNabe, tt, ee) = HullLink(t, e);
+            HullEntryEndingAt(triVert, triNabe, hullEnd, a, t, em) = HullLink(t, e);
         }
 
         if (r > 0) {
@@ -577,10 +587,7 @@ int SwapDiagonals(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, 
             }
             if (hullEnd != nullptr)
                 hullEnd[i - 1] = HullLink(u, f);
-            int tt = u;
-            int ee = fm;
-            FindHullEdgeEndingAt(triVert, triNabe, hullEnd, b, tt, ee);
-            At(triNabe, tt, ee) = HullLink(u, f);
+            HullEntryEndingAt(triVert, triNabe, hullEnd, b, u, fm) = HullLink(u, f);
         }
 
         // t = (i, a, c) was pushed last: pop it at once. Its edge opposite i
