@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -269,17 +270,43 @@ std::vector<int> SortPointsIndex(int n, const double* points)
     if (n == 1)
         return index;
 
-    // The heap holds each entry of the index together with its point, so
-    // that the comparisons read one contiguous array instead of following
-    // the index into the points; the order of comparisons and moves is that
-    // of a heap sort of the index itself.
+    // Each entry of the index together with its point, so that the
+    // comparisons read one contiguous array instead of following the index
+    // into the points.
     struct TKey {
         double X, Y;
         int Number;
     };
     std::vector<TKey> heap(n);
-    for (int k = 1; k <= n; ++k)
+    bool comparable = true;  // no coordinate is not a number
+    for (int k = 1; k <= n; ++k) {
         heap[k - 1] = {X(points, index[k - 1]), Y(points, index[k - 1]), index[k - 1]};
+        comparable = comparable && heap[k - 1].X == heap[k - 1].X && heap[k - 1].Y == heap[k - 1].Y;
+    }
+
+    // Points that are all distinct have only one order, which the heap
+    // sort below also gives; a merge sort finds it faster (runs already in
+    // order, as in lattices listed row by row, cost it little, and it has
+    // no hard-to-predict sift-down). Exactly equal points (0 and -0 count
+    // as equal) are left in the heap sort's own order among themselves, so
+    // then the result is made by the heap sort.
+    if (comparable) {
+        std::vector<TKey> sorted = heap;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const TKey& p, const TKey& q) {
+            return p.X < q.X || (p.X == q.X && p.Y < q.Y);
+        });
+        bool distinct = true;
+        for (int k = 1; k < n && distinct; ++k)
+            distinct = sorted[k].X != sorted[k - 1].X || sorted[k].Y != sorted[k - 1].Y;
+        if (distinct) {
+            for (int k = 0; k < n; ++k)
+                index[k] = sorted[k].Number;
+            return index;
+        }
+    }
+
+    // The order of comparisons and moves is that of a heap sort of the
+    // index itself.
     auto entry = [&heap](int pos) -> TKey& { return heap[pos - 1]; };
     // Lexicographic order on (x, y), evaluated without branches (its
     // outcome is unpredictable).
