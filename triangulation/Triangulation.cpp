@@ -650,14 +650,24 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
     std::vector<int> hullEnd(n > 0 ? n : 0);
 
     // Sort the points by x, then y; from here on point numbers are
-    // positions in the sorted array.
+    // positions in the sorted array. The sorted points are a copy (what
+    // PermutePoints with the index would make of the caller's array): on
+    // success the caller's array then already holds its own order, bit for
+    // bit what the inverse permutation would restore, and on failure it
+    // receives the sorted order.
     std::vector<int> index = SortPointsIndex(n, points);
-    PermutePoints(n, points, index.data());
+    std::vector<double> sortedPoints(n > 0 ? 2 * n : 0);
+    for (int k = 1; k <= n; ++k) {
+        sortedPoints[2 * (k - 1)] = X(points, index[k - 1]);
+        sortedPoints[2 * (k - 1) + 1] = Y(points, index[k - 1]);
+    }
+    auto leaveSorted = [&] { std::copy(sortedPoints.begin(), sortedPoints.end(), points); };
+    const double* work = sortedPoints.data();
 
     // Exact duplicates are counted, not removed.
     int duplicateCount = 0;
     for (int k = 2; k <= n; ++k) {
-        if (X(points, k) == X(points, k - 1) && Y(points, k) == Y(points, k - 1)) {
+        if (X(work, k) == X(work, k - 1) && Y(work, k) == Y(work, k - 1)) {
             ++duplicateCount;
             duplicates = duplicateCount;
         }
@@ -671,10 +681,11 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
     int side;
     for (;; ++j) {
         if (j > n) {
+            leaveSorted();
             platform::ShowMessage(NoTriangleMessage);
             return TriangulationCollinear;
         }
-        side = PointSide(points, j, m1, m2);
+        side = PointSide(work, j, m1, m2);
         if (side != 0)
             break;
     }
@@ -734,14 +745,14 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
 
     // Insert the remaining points in sorted order; each lies outside the
     // hull of the points before it.
-    const double toleranceBound = DiagonalToleranceBound(n, points);
+    const double toleranceBound = DiagonalToleranceBound(n, work);
     int top = 0;
     for (m = j + 1; m <= n; ++m) {
         int rtri;
         int redg;
         const int a = At(triVert, ltri, ledg);
         const int b = At(triVert, ltri, NextCorner(ledg));
-        if (PointSide(points, m, a, b) > 0) {
+        if (PointSide(work, m, a, b) > 0) {
             // The left edge is visible: start from it and search both ends.
             rtri = ltri;
             redg = ledg;
@@ -751,7 +762,7 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
             rtri = LinkTriangle(link);
             redg = LinkEdge(link);
         }
-        VisibleBoundaryEdges(X(points, m), Y(points, m), n, points, T, triVert, triNabe, ltri, ledg,
+        VisibleBoundaryEdges(X(work, m), Y(work, m), n, work, T, triVert, triNabe, ltri, ledg,
                              rtri, redg, hullEnd.data());
 
         // One new triangle over each visible hull edge, counterclockwise
@@ -775,7 +786,8 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
             At(triNabe, T, 3) = T + 1;
             ++top;
             if (top > n) {
-                platform::ShowMessage(StackOverflowMessage);
+                leaveSorted();
+            platform::ShowMessage(StackOverflowMessage);
                 return TriangulationStackOverflow;
             }
             stack[top - 1] = T;
@@ -794,18 +806,17 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
         ltri = q;
         ledg = 2;
 
-        const int code = SwapDiagonals(m, top, ltri, ledg, n, points, triVert, triNabe, stack.data(),
+        const int code = SwapDiagonals(m, top, ltri, ledg, n, work, triVert, triNabe, stack.data(),
                                        hullEnd.data(), toleranceBound);
         if (code != 0) {
+            leaveSorted();
             platform::ShowMessage(SwapErrorMessage);
             return code;
         }
     }
 
-    // Back to the caller's point numbers and point order.
+    // Back to the caller's point numbers; its point array was not moved.
     for (int k = 0; k < 3 * T; ++k)
         triVert[k] = index[triVert[k] - 1];
-    InvertPermutation(n, index.data());
-    PermutePoints(n, points, index.data());
     return TriangulationSuccess;
 }
