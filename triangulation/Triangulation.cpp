@@ -270,40 +270,39 @@ std::vector<int> SortPointsIndex(int n, const double* points)
     if (n == 1)
         return index;
 
-    // Each entry of the index together with its point, so that the
-    // comparisons read one contiguous array instead of following the index
-    // into the points.
+    // Points that are all distinct have only one order, which the heap
+    // sort below also gives; a merge sort of the index finds it faster
+    // (runs already in order, as in lattices listed row by row, cost it
+    // little, and it has no hard-to-predict sift-down). Exactly equal
+    // points (0 and -0 count as equal) are left in the heap sort's own
+    // order among themselves, so then, and when a coordinate is not a
+    // number (no order at all), the result is made by the heap sort.
+    bool comparable = true;
+    for (int k = 0; k < 2 * n; ++k)
+        comparable = comparable && points[k] == points[k];
+    if (comparable) {
+        std::stable_sort(index.begin(), index.end(), [points](int p, int q) {
+            return X(points, p) < X(points, q) || (X(points, p) == X(points, q) && Y(points, p) < Y(points, q));
+        });
+        bool distinct = true;
+        for (int k = 1; k < n && distinct; ++k)
+            distinct = X(points, index[k]) != X(points, index[k - 1]) ||
+                       Y(points, index[k]) != Y(points, index[k - 1]);
+        if (distinct)
+            return index;
+        index = IdentityPermutation(n);
+    }
+
+    // The heap holds each entry of the index together with its point, so
+    // that the comparisons read one contiguous array instead of following
+    // the index into the points.
     struct TKey {
         double X, Y;
         int Number;
     };
     std::vector<TKey> heap(n);
-    bool comparable = true;  // no coordinate is not a number
-    for (int k = 1; k <= n; ++k) {
+    for (int k = 1; k <= n; ++k)
         heap[k - 1] = {X(points, index[k - 1]), Y(points, index[k - 1]), index[k - 1]};
-        comparable = comparable && heap[k - 1].X == heap[k - 1].X && heap[k - 1].Y == heap[k - 1].Y;
-    }
-
-    // Points that are all distinct have only one order, which the heap
-    // sort below also gives; a merge sort finds it faster (runs already in
-    // order, as in lattices listed row by row, cost it little, and it has
-    // no hard-to-predict sift-down). Exactly equal points (0 and -0 count
-    // as equal) are left in the heap sort's own order among themselves, so
-    // then the result is made by the heap sort.
-    if (comparable) {
-        std::vector<TKey> sorted = heap;
-        std::stable_sort(sorted.begin(), sorted.end(), [](const TKey& p, const TKey& q) {
-            return p.X < q.X || (p.X == q.X && p.Y < q.Y);
-        });
-        bool distinct = true;
-        for (int k = 1; k < n && distinct; ++k)
-            distinct = sorted[k].X != sorted[k - 1].X || sorted[k].Y != sorted[k - 1].Y;
-        if (distinct) {
-            for (int k = 0; k < n; ++k)
-                index[k] = sorted[k].Number;
-            return index;
-        }
-    }
 
     // The order of comparisons and moves is that of a heap sort of the
     // index itself.
