@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -30,18 +31,18 @@ constexpr double DiagonalToleranceFactor = 100.0;
 template <class Int>
 Int& At(Int* table, int t, int e)
 {
-    return table[3 * (t - 1) + e - 1];
+    return table[3 * static_cast<std::ptrdiff_t>(t) + e - 4];
 }
 
 // The three entries of triangle t (1-based) in a vertex or neighbour table.
 template <class Int>
 Int* Row(Int* table, int t)
 {
-    return table + 3 * (t - 1);
+    return table + (3 * static_cast<std::ptrdiff_t>(t) - 3);
 }
 
-double X(const double* points, int k) { return points[2 * (k - 1)]; }
-double Y(const double* points, int k) { return points[2 * (k - 1) + 1]; }
+double X(const double* points, int k) { return points[2 * static_cast<std::ptrdiff_t>(k) - 2]; }
+double Y(const double* points, int k) { return points[2 * static_cast<std::ptrdiff_t>(k) - 1]; }
 
 // Hull links: -(3t + e - 1) names edge e of triangle t.
 int HullLink(int t, int e) { return -(3 * t + e - 1); }
