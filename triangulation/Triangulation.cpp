@@ -23,6 +23,10 @@ constexpr double LineSideTolerance = 1e-7;
 // MachineEpsilon, scaled by the largest coordinate difference.
 constexpr double DiagonalToleranceFactor = 100.0;
 
+// The value of MachineEpsilon: the spacing of the 64-bit-significand
+// extended format at 1.
+constexpr double ExtendedSpacingAtOne = 0x1p-63;
+
 // Input that breaks a helper's contract can come only from a programming
 // error; the program ends at once without a message.
 [[noreturn]] void EndOnInvalidInput() { std::exit(InvalidHelperInputExitCode); }
@@ -162,7 +166,7 @@ double RealMax(double a, double b) { return b < a ? a : b; }
 // 64-bit significands, whose spacing at 1 is 2^-63. The value is fixed here
 // so that the test behaves the same whatever arithmetic the machine uses
 // (the spacing of doubles, 2^-52, would make it 2048 times coarser).
-double MachineEpsilon() { return 0x1p-63; }
+double MachineEpsilon() { return ExtendedSpacingAtOne; }
 
 // --- permutations and the point sort -----------------------------------
 
@@ -378,14 +382,15 @@ int LineSide(double xu, double yu, double xa, double ya, double xb, double yb, d
 
 namespace {
 
-constexpr double DiagonalTolerance = DiagonalToleranceFactor * 0x1p-63;  // = 100 * MachineEpsilon()
+constexpr double DiagonalTolerance = DiagonalToleranceFactor * ExtendedSpacingAtOne;
 
 // An upper bound of every tolerance that the circumcircle test forms from
 // these n points: DiagonalTolerance times the largest coordinate
 // difference between any two of them. Rounding is monotone, so no rounded
 // difference of two coordinates exceeds the rounded difference of the
-// extremes, and no rounded tolerance exceeds this bound. Not a number or
-// infinite when a coordinate is; then no decision is taken from it.
+// extremes, and no rounded tolerance exceeds this bound. A coordinate that
+// is not finite makes the bound infinite or the scaled cosines of the
+// test not a number, and no decision is then taken from the bound.
 double DiagonalToleranceBound(int n, const double* points)
 {
     if (n < 1)
@@ -787,7 +792,7 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
             ++top;
             if (top > n) {
                 leaveSorted();
-            platform::ShowMessage(StackOverflowMessage);
+                platform::ShowMessage(StackOverflowMessage);
                 return TriangulationStackOverflow;
             }
             stack[top - 1] = T;
