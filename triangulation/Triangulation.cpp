@@ -2,7 +2,9 @@
 
 #include "platform/Dialogs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -21,6 +23,10 @@ constexpr double LineSideTolerance = 1e-7;
 // MachineEpsilon, scaled by the largest coordinate difference.
 constexpr double DiagonalToleranceFactor = 100.0;
 
+// The value of MachineEpsilon: the spacing of the 64-bit-significand
+// extended format at 1.
+constexpr double ExtendedSpacingAtOne = 0x1p-63;
+
 // Input that breaks a helper's contract can come only from a programming
 // error; the program ends at once without a message.
 [[noreturn]] void EndOnInvalidInput() { std::exit(InvalidHelperInputExitCode); }
@@ -29,18 +35,18 @@ constexpr double DiagonalToleranceFactor = 100.0;
 template <class Int>
 Int& At(Int* table, int t, int e)
 {
-    return table[3 * (t - 1) + e - 1];
+    return table[3 * static_cast<std::ptrdiff_t>(t) + e - 4];
 }
 
 // The three entries of triangle t (1-based) in a vertex or neighbour table.
 template <class Int>
 Int* Row(Int* table, int t)
 {
-    return table + 3 * (t - 1);
+    return table + (3 * static_cast<std::ptrdiff_t>(t) - 3);
 }
 
-double X(const double* points, int k) { return points[2 * (k - 1)]; }
-double Y(const double* points, int k) { return points[2 * (k - 1) + 1]; }
+double X(const double* points, int k) { return points[2 * static_cast<std::ptrdiff_t>(k) - 2]; }
+double Y(const double* points, int k) { return points[2 * static_cast<std::ptrdiff_t>(k) - 1]; }
 
 // Hull links: -(3t + e - 1) names edge e of triangle t.
 int HullLink(int t, int e) { return -(3 * t + e - 1); }
@@ -89,6 +95,19 @@ inline void FindHullEdgeEndingAt(const int* triVert, const int* triNabe, const i
         return;
     }
     RotateToHullEdge(triVert, triNabe, b, t, e);
+}
+
+// The neighbour entry of the hull edge that ends at the hull point b, to be
+// relinked. With hullEnd its place is read from there: the entry of edge
+// (t, e) sits at flat index 3(t - 1) + e - 1 = -link - 3. Otherwise it is
+// found by turning around b from edge e of triangle t, which ends at b.
+inline int& HullEntryEndingAt(const int* triVert, int* triNabe, const int* hullEnd, int b, int t,
+                              int e)
+{
+    if (hullEnd != nullptr)
+        return triNabe[-hullEnd[b - 1] - 3];
+    RotateToHullEdge(triVert, triNabe, b, t, e);
+    return At(triNabe, t, e);
 }
 
 // In triangle s, the neighbour entry that names `from` (entries 1, 2, 3
@@ -147,7 +166,7 @@ double RealMax(double a, double b) { return b < a ? a : b; }
 // 64-bit significands, whose spacing at 1 is 2^-63. The value is fixed here
 // so that the test behaves the same whatever arithmetic the machine uses
 // (the spacing of doubles, 2^-52, would make it 2048 times coarser).
-double MachineEpsilon() { return 0x1p-63; }
+double MachineEpsilon() { return ExtendedSpacingAtOne; }
 
 // --- permutations and the point sort -----------------------------------
 
@@ -256,10 +275,32 @@ std::vector<int> SortPointsIndex(int n, const double* points)
     if (n == 1)
         return index;
 
+    // Points that are all distinct have only one order, which the heap
+    // sort below also gives; a merge sort of the index finds it faster
+    // (runs already in order, as in lattices listed row by row, cost it
+    // little, and it has no hard-to-predict sift-down). Exactly equal
+    // points (0 and -0 count as equal) are left in the heap sort's own
+    // order among themselves, so then, and when a coordinate is not a
+    // number (no order at all), the result is made by the heap sort.
+    bool comparable = true;
+    for (int k = 0; k < 2 * n; ++k)
+        comparable = comparable && points[k] == points[k];
+    if (comparable) {
+        std::stable_sort(index.begin(), index.end(), [points](int p, int q) {
+            return X(points, p) < X(points, q) || (X(points, p) == X(points, q) && Y(points, p) < Y(points, q));
+        });
+        bool distinct = true;
+        for (int k = 1; k < n && distinct; ++k)
+            distinct = X(points, index[k]) != X(points, index[k - 1]) ||
+                       Y(points, index[k]) != Y(points, index[k - 1]);
+        if (distinct)
+            return index;
+        index = IdentityPermutation(n);
+    }
+
     // The heap holds each entry of the index together with its point, so
     // that the comparisons read one contiguous array instead of following
-    // the index into the points; the order of comparisons and moves is that
-    // of a heap sort of the index itself.
+    // the index into the points.
     struct TKey {
         double X, Y;
         int Number;
@@ -267,6 +308,9 @@ std::vector<int> SortPointsIndex(int n, const double* points)
     std::vector<TKey> heap(n);
     for (int k = 1; k <= n; ++k)
         heap[k - 1] = {X(points, index[k - 1]), Y(points, index[k - 1]), index[k - 1]};
+
+    // The order of comparisons and moves is that of a heap sort of the
+    // index itself.
     auto entry = [&heap](int pos) -> TKey& { return heap[pos - 1]; };
     // Lexicographic order on (x, y), evaluated without branches (its
     // outcome is unpredictable).
@@ -338,11 +382,38 @@ int LineSide(double xu, double yu, double xa, double ya, double xb, double yb, d
 
 namespace {
 
-// The circumcircle test itself, kept inline for the swap loop.
-inline int CircumcircleDiagonal(double x0, double y0, double x1, double y1, double x2, double y2,
-                                double x3, double y3)
+constexpr double DiagonalTolerance = DiagonalToleranceFactor * ExtendedSpacingAtOne;
+
+// An upper bound of every tolerance that the circumcircle test forms from
+// these n points: DiagonalTolerance times the largest coordinate
+// difference between any two of them. Rounding is monotone, so no rounded
+// difference of two coordinates exceeds the rounded difference of the
+// extremes, and no rounded tolerance exceeds this bound. A coordinate that
+// is not finite makes the bound infinite or the scaled cosines of the
+// test not a number, and no decision is then taken from the bound.
+double DiagonalToleranceBound(int n, const double* points)
 {
-    const double tol = DiagonalToleranceFactor * MachineEpsilon();
+    if (n < 1)
+        return 0.0;
+    double xMin = X(points, 1), xMax = xMin, yMin = Y(points, 1), yMax = yMin;
+    for (int k = 2; k <= n; ++k) {
+        const double x = X(points, k), y = Y(points, k);
+        xMin = x < xMin ? x : xMin;
+        xMax = x > xMax ? x : xMax;
+        yMin = y < yMin ? y : yMin;
+        yMax = y > yMax ? y : yMax;
+    }
+    return DiagonalTolerance * RealMax(xMax - xMin, yMax - yMin);
+}
+
+// The circumcircle test itself, kept inline for the swap loop. bound is at
+// least every tolerance ta, tb of the test (see DiagonalToleranceBound):
+// when both scaled cosines clear it with the same sign, the first two
+// steps decide exactly as they would with the tolerances themselves, and
+// the tolerances need not be formed.
+inline int CircumcircleDiagonal(double x0, double y0, double x1, double y1, double x2, double y2,
+                                double x3, double y3, double bound)
+{
     const double dx10 = x1 - x0;
     const double dy10 = y1 - y0;
     const double dx12 = x1 - x2;
@@ -351,13 +422,19 @@ inline int CircumcircleDiagonal(double x0, double y0, double x1, double y1, doub
     const double dy30 = y3 - y0;
     const double dx32 = x3 - x2;
     const double dy32 = y3 - y2;
+    // Scaled cosines of the angles at vertices 0 and 2.
+    const double ca = dx10 * dx30 + dy10 * dy30;
+    const double cb = dx12 * dx32 + dy12 * dy32;
+    if (ca > bound && cb > bound)
+        return -1;
+    if (ca < -bound && cb < -bound)
+        return 1;
+
+    const double tol = DiagonalToleranceFactor * MachineEpsilon();
     double ta = tol * RealMax(std::fabs(dx10),
                               RealMax(std::fabs(dy10), RealMax(std::fabs(dx30), std::fabs(dy30))));
     const double tb =
         tol * RealMax(std::fabs(dx12), RealMax(std::fabs(dy12), RealMax(std::fabs(dx32), std::fabs(dy32))));
-    // Scaled cosines of the angles at vertices 0 and 2.
-    const double ca = dx10 * dx30 + dy10 * dy30;
-    const double cb = dx12 * dx32 + dy12 * dy32;
 
     if (ta < ca && tb < cb)  // both acute: their sum is below 180 degrees
         return -1;
@@ -379,7 +456,8 @@ inline int CircumcircleDiagonal(double x0, double y0, double x1, double y1, doub
 int DiagonalEdgeTest(double x0, double y0, double x1, double y1, double x2, double y2, double x3,
                      double y3)
 {
-    return CircumcircleDiagonal(x0, y0, x1, y1, x2, y2, x3, y3);
+    // No bound: the tolerances decide every case.
+    return CircumcircleDiagonal(x0, y0, x1, y1, x2, y2, x3, y3, HUGE_VAL);
 }
 
 // --- triangulation ---------------------------------------------------------
@@ -431,8 +509,13 @@ void VisibleBoundaryEdges(double x, double y, int /*n*/, const double* points, i
     ledg = e;
 }
 
-int SWAPEC(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n, const double* points,
-           int /*triNum*/, int* triVert, int* triNabe, int* stack, int* hullEnd)
+namespace {
+
+// SWAPEC with the bound of the circumcircle tolerances of these points
+// (DiagonalToleranceBound), which DTRIS2 forms once for all insertions.
+int SwapDiagonals(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n,
+                  const double* points, int* triVert, int* triNabe, int* stack, int* hullEnd,
+                  double bound)
 {
     // Local copies: the caller's variables could alias the tables, which
     // would force a reload after every table write.
@@ -442,20 +525,34 @@ int SWAPEC(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n, 
     int code = TriangulationSuccess;
     const double xi = X(points, i);
     const double yi = Y(points, i);
-    while (top > 0) {
-        const int t = stack[top - 1];
-        --top;
+    // The triangle t being checked, its edge e opposite i, from a to b, and
+    // the triangle u beyond that edge. known: they are already set, because
+    // t was pushed last and its edge e is known (see the end of the loop).
+    int t = 0;
+    int e = 0;
+    int a = 0;
+    int b = 0;
+    int u = 0;
+    bool known = false;
+    for (;;) {
+        if (!known) {
+            if (top == 0)
+                break;
+            t = stack[top - 1];
+            --top;
+            // Edge e of t opposite the new point i runs from a to b: e is
+            // the corner after i's corner, b the corner after e.
+            const int* tVert = Row(triVert, t);
+            e = tVert[0] == i ? 2 : (tVert[1] == i ? 3 : 1);
+            a = tVert[e - 1];
+            b = tVert[NextCorner(e) - 1];
+            u = At(triNabe, t, e);
+        }
+        known = false;
         int* tVert = Row(triVert, t);
         int* tNabe = Row(triNabe, t);
-
-        // Edge e of t opposite the new point i runs from a to b: e is the
-        // corner after i's corner, b the corner after e.
-        const int e = tVert[0] == i ? 2 : (tVert[1] == i ? 3 : 1);
         const int em = PreviousCorner(e);
         const int ep = NextCorner(e);
-        const int a = tVert[e - 1];
-        const int b = tVert[ep - 1];
-        const int u = tNabe[e - 1];
         int* uVert = Row(triVert, u);
         int* uNabe = Row(triNabe, u);
 
@@ -465,7 +562,7 @@ int SWAPEC(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n, 
         const int c = uVert[0] + uVert[1] + uVert[2] - a - b;
 
         if (CircumcircleDiagonal(xi, yi, X(points, a), Y(points, a), X(points, c), Y(points, c),
-                                 X(points, b), Y(points, b)) != 1)
+                                 X(points, b), Y(points, b), bound) != 1)
             continue;
 
         // Edge f of u is the shared edge; c is its corner before f.
@@ -508,10 +605,7 @@ int SWAPEC(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n, 
             }
             if (hullEnd != nullptr)
                 hullEnd[c - 1] = HullLink(t, e);
-            int tt = t;
-            int ee = em;
-            FindHullEdgeEndingAt(triVert, triNabe, hullEnd, a, tt, ee);
-            At(triNabe, tt, ee) = HullLink(t, e);
+            HullEntryEndingAt(triVert, triNabe, hullEnd, a, t, em) = HullLink(t, e);
         }
 
         if (r > 0) {
@@ -525,16 +619,32 @@ int SWAPEC(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n, 
             }
             if (hullEnd != nullptr)
                 hullEnd[i - 1] = HullLink(u, f);
-            int tt = u;
-            int ee = fm;
-            FindHullEdgeEndingAt(triVert, triNabe, hullEnd, b, tt, ee);
-            At(triNabe, tt, ee) = HullLink(u, f);
+            HullEntryEndingAt(triVert, triNabe, hullEnd, b, u, fm) = HullLink(u, f);
+        }
+
+        // t = (i, a, c) was pushed last: pop it at once. Its edge opposite i
+        // is still edge e, now from a to c, with s beyond it; nothing above
+        // changed these entries of t.
+        if (s > 0) {
+            --top;
+            b = c;
+            u = s;
+            known = true;
         }
     }
     stackTop = top;
     trackedTriangle = btri;
     trackedEdge = bedg;
     return code;
+}
+
+}  // namespace
+
+int SWAPEC(int i, int& stackTop, int& trackedTriangle, int& trackedEdge, int n, const double* points,
+           int /*triNum*/, int* triVert, int* triNabe, int* stack, int* hullEnd)
+{
+    return SwapDiagonals(i, stackTop, trackedTriangle, trackedEdge, n, points, triVert, triNabe, stack,
+                         hullEnd, DiagonalToleranceBound(n, points));
 }
 
 int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& duplicates)
@@ -545,14 +655,24 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
     std::vector<int> hullEnd(n > 0 ? n : 0);
 
     // Sort the points by x, then y; from here on point numbers are
-    // positions in the sorted array.
+    // positions in the sorted array. The sorted points are a copy (what
+    // PermutePoints with the index would make of the caller's array): on
+    // success the caller's array then already holds its own order, bit for
+    // bit what the inverse permutation would restore, and on failure it
+    // receives the sorted order.
     std::vector<int> index = SortPointsIndex(n, points);
-    PermutePoints(n, points, index.data());
+    std::vector<double> sortedPoints(n > 0 ? 2 * n : 0);
+    for (int k = 1; k <= n; ++k) {
+        sortedPoints[2 * (k - 1)] = X(points, index[k - 1]);
+        sortedPoints[2 * (k - 1) + 1] = Y(points, index[k - 1]);
+    }
+    auto leaveSorted = [&] { std::copy(sortedPoints.begin(), sortedPoints.end(), points); };
+    const double* work = sortedPoints.data();
 
     // Exact duplicates are counted, not removed.
     int duplicateCount = 0;
     for (int k = 2; k <= n; ++k) {
-        if (X(points, k) == X(points, k - 1) && Y(points, k) == Y(points, k - 1)) {
+        if (X(work, k) == X(work, k - 1) && Y(work, k) == Y(work, k - 1)) {
             ++duplicateCount;
             duplicates = duplicateCount;
         }
@@ -566,10 +686,11 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
     int side;
     for (;; ++j) {
         if (j > n) {
+            leaveSorted();
             platform::ShowMessage(NoTriangleMessage);
             return TriangulationCollinear;
         }
-        side = PointSide(points, j, m1, m2);
+        side = PointSide(work, j, m1, m2);
         if (side != 0)
             break;
     }
@@ -629,13 +750,14 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
 
     // Insert the remaining points in sorted order; each lies outside the
     // hull of the points before it.
+    const double toleranceBound = DiagonalToleranceBound(n, work);
     int top = 0;
     for (m = j + 1; m <= n; ++m) {
         int rtri;
         int redg;
         const int a = At(triVert, ltri, ledg);
         const int b = At(triVert, ltri, NextCorner(ledg));
-        if (PointSide(points, m, a, b) > 0) {
+        if (PointSide(work, m, a, b) > 0) {
             // The left edge is visible: start from it and search both ends.
             rtri = ltri;
             redg = ledg;
@@ -645,7 +767,7 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
             rtri = LinkTriangle(link);
             redg = LinkEdge(link);
         }
-        VisibleBoundaryEdges(X(points, m), Y(points, m), n, points, T, triVert, triNabe, ltri, ledg,
+        VisibleBoundaryEdges(X(work, m), Y(work, m), n, work, T, triVert, triNabe, ltri, ledg,
                              rtri, redg, hullEnd.data());
 
         // One new triangle over each visible hull edge, counterclockwise
@@ -669,6 +791,7 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
             At(triNabe, T, 3) = T + 1;
             ++top;
             if (top > n) {
+                leaveSorted();
                 platform::ShowMessage(StackOverflowMessage);
                 return TriangulationStackOverflow;
             }
@@ -688,18 +811,17 @@ int DTRIS2(int n, double* points, int& triNum, int* triVert, int* triNabe, int& 
         ltri = q;
         ledg = 2;
 
-        const int code =
-            SWAPEC(m, top, ltri, ledg, n, points, T, triVert, triNabe, stack.data(), hullEnd.data());
+        const int code = SwapDiagonals(m, top, ltri, ledg, n, work, triVert, triNabe, stack.data(),
+                                       hullEnd.data(), toleranceBound);
         if (code != 0) {
+            leaveSorted();
             platform::ShowMessage(SwapErrorMessage);
             return code;
         }
     }
 
-    // Back to the caller's point numbers and point order.
+    // Back to the caller's point numbers; its point array was not moved.
     for (int k = 0; k < 3 * T; ++k)
         triVert[k] = index[triVert[k] - 1];
-    InvertPermutation(n, index.data());
-    PermutePoints(n, points, index.data());
     return TriangulationSuccess;
 }

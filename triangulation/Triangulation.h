@@ -85,8 +85,8 @@ void VisibleBoundaryEdges(double x, double y, int n, const double* points, int t
 int SWAPEC(int i, int& top, int& btri, int& bedg, int n, const double* points, int triNum,
            int* triVert, int* triNabe, int* stack, int* hullEnd = nullptr);
 
-// Delaunay triangulation of n points (2n doubles x, y, reordered during the
-// call and back in the caller's order on success). triVert and triNabe need
+// Delaunay triangulation of n points (2n doubles x, y; unchanged on
+// success, left in sorted order on failure). triVert and triNabe need
 // room for 2n triangles (6n ints each). The number of exact duplicates is
 // written to duplicates when there are any, otherwise it keeps its value.
 // Returns TriangulationSuccess or one of the failure codes above, after

@@ -104,6 +104,47 @@ TEST(Dtris2, TooFewOrCollinearPointsFailWithCodeOne)
         EXPECT_EQ(r.Messages, (std::vector<std::string>{NoTriangleText})) << c.Name;
         EXPECT_EQ(r.TriNum, Untouched) << c.Name;
         EXPECT_EQ(r.Duplicates, c.Duplicates) << c.Name;
+        // The points are left in sorted order (x, then y).
+        std::vector<std::pair<double, double>> sorted;
+        for (std::size_t k = 0; k < c.Points.size(); k += 2)
+            sorted.emplace_back(c.Points[k], c.Points[k + 1]);
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<double> expected;
+        for (const auto& [x, y] : sorted) {
+            expected.push_back(x);
+            expected.push_back(y);
+        }
+        EXPECT_EQ(xy, expected) << c.Name;
+    }
+}
+
+// Three points on a line first in sorted order, then one point off it:
+// the first fan alone, with its stated numbering, on either side. Sorted
+// points s1 (0,0), s2 (1,1), s3 (2,2), s4 the apex; the caller lists them
+// as apex, s2, s1, s3.
+//   Right of s1 -> s2, apex (3,0): triangles (s2,s1,s4), (s3,s2,s4);
+//   entries (-4, -8, 2) and (-3, 1, -6).
+//   Left, apex (3,5): triangles (s1,s2,s4), (s2,s3,s4); entries
+//   (-6, 2, -3) and (-7, -5, 1).
+TEST(Dtris2, FirstFanOnEitherSideOfTheLine)
+{
+    struct TCase {
+        const char* Name;
+        double ApexX, ApexY;
+        std::vector<int> Vert, Nabe;
+    };
+    const TCase cases[] = {
+        {"apex right", 3, 0, {2, 3, 1, 4, 2, 1}, {-4, -8, 2, -3, 1, -6}},
+        {"apex left", 3, 5, {3, 2, 1, 2, 4, 1}, {-6, 2, -3, -7, -5, 1}},
+    };
+    for (const TCase& c : cases) {
+        std::vector<double> xy = {c.ApexX, c.ApexY, 1, 1, 0, 0, 2, 2};
+        const TRun r = Triangulate(xy);
+        ASSERT_EQ(r.Code, TriangulationSuccess) << c.Name;
+        EXPECT_EQ(r.TriNum, 2) << c.Name;
+        EXPECT_EQ(r.Vert, c.Vert) << c.Name;
+        EXPECT_EQ(r.Nabe, c.Nabe) << c.Name;
+        EXPECT_TRUE(IsDelaunayTriangulation(xy, r)) << c.Name;
     }
 }
 

@@ -143,6 +143,12 @@ TEST(PointSort, StatedExamples)
     const double one[] = {5, 5};
     EXPECT_EQ(SortPointsIndex(1, one), (std::vector<int>{1}));
     EXPECT_TRUE(SortPointsIndex(0, nullptr).empty());
+
+    // Equal points (0 and -0 are equal) stay in the heap sort's order: by
+    // hand, building the heap changes nothing, then the three exchanges
+    // give 4 2 3 1, 3 2 4 1 and 2 3 4 1.
+    const double equal[] = {0, 0, -0.0, 0, 0, -0.0, 0, 0};
+    EXPECT_EQ(SortPointsIndex(4, equal), (std::vector<int>{2, 3, 4, 1}));
 }
 
 // Random point sets with many equal x values against an independent sort
