@@ -400,6 +400,19 @@ bool WriteSparse(const std::string& path, std::int64_t offset, const gridtest::T
     return ok;
 }
 
+// Loads the grid on disk and expects 2.25 (see below) in its last cell at
+// (x, y), with no message.
+void ExpectLastCellOnDisk(const std::string& path, double x, double y)
+{
+    testsupport::DialogScript script;
+    TGridImport g;
+    g.MemoryReserve = 1e18;
+    ASSERT_TRUE(g.LoadGrid(path, 0, 0, 0, 0, 0));
+    ASSERT_EQ(g.InMemory, 0);
+    EXPECT_DOUBLE_EQ(g.Interpolate(x, y, TGridImport::Bilinear, 0), 2.25);
+    EXPECT_TRUE(script.Messages().empty());
+}
+
 }  // namespace
 
 // Nodes beyond the first 2 GiB of a file are found on disk: the last cell of
@@ -410,7 +423,6 @@ bool WriteSparse(const std::string& path, std::int64_t offset, const gridtest::T
 TEST(GridLoad, NodesBeyondTwoGigabytes)
 {
     TTempDir dir;
-    const double expected = 2.25;
     {
         const std::int16_t nx = 32767, ny = 20000;
         const std::string path = dir.Path("big.grd");
@@ -423,13 +435,7 @@ TEST(GridLoad, NodesBeyondTwoGigabytes)
         above.Put(3.0f).Put(4.0f);
         if (!WriteSparse(path, last, below, 56 + row * ny) || !WriteSparse(path, last + row, above, 56 + row * ny))
             GTEST_SKIP() << "no sparse files here";
-        testsupport::DialogScript script;
-        TGridImport g;
-        g.MemoryReserve = 1e18;
-        ASSERT_TRUE(g.LoadGrid(path, 0, 0, 0, 0, 0));
-        ASSERT_EQ(g.InMemory, 0);
-        EXPECT_DOUBLE_EQ(g.Interpolate(nx - 1.75, ny - 1.5, TGridImport::Bilinear, 0), expected);
-        EXPECT_TRUE(script.Messages().empty());
+        ExpectLastCellOnDisk(path, nx - 1.75, ny - 1.5);
     }
     {
         const std::int32_t ne = 40000, nv = 30000;  // KX -1: vectors are columns
@@ -447,12 +453,6 @@ TEST(GridLoad, NodesBeyondTwoGigabytes)
         right.Put<std::int16_t>(2).Put<std::int16_t>(4);
         if (!WriteSparse(path, last, left, 512 + vector * nv) || !WriteSparse(path, last + vector, right, 512 + vector * nv))
             GTEST_SKIP() << "no sparse files here";
-        testsupport::DialogScript script;
-        TGridImport g;
-        g.MemoryReserve = 1e18;
-        ASSERT_TRUE(g.LoadGrid(path, 0, 0, 0, 0, 0));
-        ASSERT_EQ(g.InMemory, 0);
-        EXPECT_DOUBLE_EQ(g.Interpolate(nv - 1.75, ne - 1.5, TGridImport::Bilinear, 0), expected);
-        EXPECT_TRUE(script.Messages().empty());
+        ExpectLastCellOnDisk(path, nv - 1.75, ne - 1.5);
     }
 }
