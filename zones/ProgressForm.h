@@ -19,6 +19,10 @@ public:
     platform::TButton* Button1;
 
     unsigned char CancelRequested = 0;  // 1 once Cancel was clicked and not yet answered
+    // 1 when the program is closing during a run: the computation ends at its
+    // next look at the cancel flag without asking, as after a confirmed
+    // cancel, and the run control ends the run. Cleared when a call starts.
+    unsigned char AbortRequested = 0;
     std::string DataFileName;           // data file of the current call
     std::string OutFileName;            // result file of the current call
 
