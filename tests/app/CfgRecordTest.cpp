@@ -2,6 +2,7 @@
 // each kind of field at its offset, and the file written safely.
 #include "app/CfgRecord.h"
 #include "platform/SysUtils.h"
+#include "tests/app/CfgLayout.h"
 #include "tests/grids/GridFiles.h"
 
 #include <gtest/gtest.h>
@@ -20,43 +21,11 @@ using app::TCfgField;
 using app::TCfgKind;
 using app::TCfgRecord;
 using app::TCfgValue;
+using apptest::DoubleAt;
+using apptest::Int32At;
+using apptest::PutDouble;
 
 namespace {
-
-// The record's layout as the file format defines it, typed field by field:
-// name, offset, width, and the field's type (t text, i int32, d double,
-// f flag, r reserved).
-struct TypedField {
-    const char* Name;
-    std::size_t Offset;
-    std::size_t Width;
-    char Type;
-};
-
-const TypedField kLayout[] = {
-    {"dataPath", 0, 256, 't'},         {"CMB_dataCoord", 256, 4, 'i'},     {"gridT0", 260, 256, 't'},
-    {"CMB_gridCoord", 516, 4, 'i'},    {"seg", 520, 8, 'd'},               {"CHB_T2", 528, 1, 'f'},
-    {"gridT3", 529, 256, 't'},         {"CHB_T3", 785, 1, 'f'},            {"gridT3o", 786, 256, 't'},
-    {"CHB_T3o", 1042, 1, 'f'},         {"CMB_FormatT2", 1043, 4, 'i'},     {"CMB_FormatT3i", 1047, 4, 'i'},
-    {"CMB_FormatT3o", 1051, 4, 'i'},   {"txt_grdt1", 1055, 256, 't'},      {"cmb_gridt1", 1311, 4, 'i'},
-    {"CHB_T1", 1315, 1, 'f'},          {"txt_segt3i", 1316, 8, 'd'},       {"txt_segt3o", 1324, 8, 'd'},
-    {"cmb_formatt1", 1332, 4, 'i'},    {"chb_inter1", 1336, 1, 'f'},       {"chb_inter2", 1337, 1, 'f'},
-    {"chb_inter3i", 1338, 1, 'f'},     {"chb_inter3o", 1339, 1, 'f'},      {"txt_dist0", 1340, 8, 'd'},
-    {"txt_dist1", 1348, 8, 'd'},       {"txt_dist2", 1356, 8, 'd'},        {"txt_dist3", 1364, 8, 'd'},
-    {"txt_dist4", 1372, 8, 'd'},       {"", 1380, 1, 'r'},                 {"chb_check", 1381, 1, 'f'},
-    {"cmb_inter1", 1382, 4, 'i'},      {"cmb_inter2", 1386, 4, 'i'},       {"cmb_inter3i", 1390, 4, 'i'},
-    {"cmb_inter3o", 1394, 4, 'i'},     {"rg_calc1", 1398, 4, 'i'},         {"rg_calc2", 1402, 4, 'i'},
-    {"rg_calc3i", 1406, 4, 'i'},       {"rg_calc3o", 1410, 4, 'i'},        {"txt_densgrd", 1414, 255, 't'},
-    {"txt_dens", 1669, 8, 'd'},        {"txt_subt1", 1677, 512, 't'},      {"txt_subt2", 2189, 512, 't'},
-    {"txt_subt31", 2701, 512, 't'},    {"txt_subt32", 3213, 512, 't'},     {"chb_fix1", 3725, 1, 'f'},
-    {"chb_fix2", 3726, 1, 'f'},        {"chb_fix3i", 3727, 1, 'f'},        {"chb_fix3o", 3728, 1, 'f'},
-    {"rg_dens1", 3729, 4, 'i'},        {"rg_dens2", 3733, 4, 'i'},         {"rg_dens3i", 3737, 4, 'i'},
-    {"rg_dens3o", 3741, 4, 'i'},       {"cmb_densgrd", 3745, 4, 'i'},      {"txt_k1", 3749, 4, 'i'},
-    {"txt_increment1", 3753, 8, 'd'},  {"txt_k2", 3761, 4, 'i'},           {"txt_increment2", 3765, 8, 'd'},
-    {"txt_k3i", 3773, 4, 'i'},         {"txt_increment3i", 3777, 8, 'd'},  {"txt_k3o", 3785, 4, 'i'},
-    {"txt_increment3o", 3789, 8, 'd'}, {"chb_increment1", 3797, 1, 'f'},   {"chb_increment2", 3798, 1, 'f'},
-    {"chb_increment3i", 3799, 1, 'f'}, {"chb_increment3o", 3800, 1, 'f'},
-};
 
 char TypeOf(TCfgKind kind)
 {
@@ -79,30 +48,6 @@ const TCfgField& Field(const std::string& name)
     throw std::logic_error("no field " + name);
 }
 
-// Little-endian values read and written byte by byte.
-std::int32_t Int32At(const unsigned char* b, std::size_t offset)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[offset]) | static_cast<std::uint32_t>(b[offset + 1]) << 8 |
-                                     static_cast<std::uint32_t>(b[offset + 2]) << 16 |
-                                     static_cast<std::uint32_t>(b[offset + 3]) << 24);
-}
-
-double DoubleAt(const unsigned char* b, std::size_t offset)
-{
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = bits << 8 | b[offset + static_cast<std::size_t>(i)];
-    double d;
-    std::memcpy(&d, &bits, 8);
-    return d;
-}
-
-void PutDouble(unsigned char* b, std::size_t offset, double d)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, 8);
-    for (int i = 0; i < 8; ++i) b[offset + static_cast<std::size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
 std::vector<unsigned char> ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -120,12 +65,12 @@ TCfgValue Text(const std::string& t)
 
 TEST(CfgRecord, LayoutIsTheFilesFieldForField)
 {
-    ASSERT_EQ(std::size(CfgFields), std::size(kLayout));
-    for (std::size_t i = 0; i < std::size(kLayout); ++i) {
-        EXPECT_STREQ(CfgFields[i].Name, kLayout[i].Name) << i;
-        EXPECT_EQ(CfgFields[i].Offset, kLayout[i].Offset) << kLayout[i].Name;
-        EXPECT_EQ(CfgFields[i].Width, kLayout[i].Width) << kLayout[i].Name;
-        EXPECT_EQ(TypeOf(CfgFields[i].Kind), kLayout[i].Type) << kLayout[i].Name;
+    ASSERT_EQ(std::size(CfgFields), std::size(apptest::CfgLayout));
+    for (std::size_t i = 0; i < std::size(apptest::CfgLayout); ++i) {
+        EXPECT_STREQ(CfgFields[i].Name, apptest::CfgLayout[i].Name) << i;
+        EXPECT_EQ(CfgFields[i].Offset, apptest::CfgLayout[i].Offset) << apptest::CfgLayout[i].Name;
+        EXPECT_EQ(CfgFields[i].Width, apptest::CfgLayout[i].Width) << apptest::CfgLayout[i].Name;
+        EXPECT_EQ(TypeOf(CfgFields[i].Kind), apptest::CfgLayout[i].Type) << apptest::CfgLayout[i].Name;
     }
     EXPECT_EQ(app::CfgRecordSize, 3801u);
     EXPECT_EQ(sizeof(TCfgRecord), 3801u);

@@ -4,6 +4,7 @@
 
 #include "app/Wmain.h"
 #include "grids/Gridimport.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "tests/grids/GridFiles.h"
 
@@ -24,17 +25,20 @@ namespace apptest {
 
 // A main window created as the program creates it (constructor, then the
 // create event that loads the configuration), but with its configuration
-// file at `cfgPath`. Form1 points to it while it lives; the windows of the
-// test program's start-up stay as they are.
+// file at `cfgPath`. Form1 points to the newest such window while it lives,
+// then back to the test program's main window.
 class TTestMainWindow {
 public:
-    explicit TTestMainWindow(const std::string& cfgPath) : Previous(Form1), Window(std::make_unique<TForm1>(nullptr))
+    explicit TTestMainWindow(const std::string& cfgPath) : Window(std::make_unique<TForm1>(nullptr))
     {
         Window->CfgFileName = cfgPath;
         Form1 = Window.get();
         Window->DoCreate();
     }
-    ~TTestMainWindow() { Form1 = Previous; }
+    ~TTestMainWindow()
+    {
+        if (Form1 == Window.get()) Form1 = dynamic_cast<TForm1*>(platform::Application->MainForm);
+    }
     TTestMainWindow(const TTestMainWindow&) = delete;
     TTestMainWindow& operator=(const TTestMainWindow&) = delete;
 
@@ -42,7 +46,6 @@ public:
     TForm1& operator*() const { return *Window; }
 
 private:
-    TForm1* Previous;
     std::unique_ptr<TForm1> Window;
 };
 
