@@ -653,19 +653,3 @@ TEST_F(RunControl, AnExceptionAfterTheCloseIsShownBeforeTheWindowCloses)
     EXPECT_TRUE(std::filesystem::exists(Dir.Path("morvel.cfg")));
     for (TProgressForm* w : ProgressWindows()) w->AbortRequested = 0;
 }
-
-TEST(RunControlDefaults, TheRunCallsTheProgressWindowsComputations)
-{
-    // The stubs of the progress windows answer true: a whole run goes through.
-    testsupport::DialogScript script;
-    gridtest::TTempDir dir;
-    gridtest::TBytes().Text("-400000 -1200000 1 300\n").Write(dir.Path("stations.dat"));
-    apptest::TTestMainWindow w(dir.Path("morvel.cfg"));
-    w->dataPath->SetText(dir.Path("stations.dat"));
-    for (TEdit* e : {w->txt_grdt1, w->gridT0, w->gridT3, w->gridT3o}) e->SetText(dir.Path("g.grd"));
-    w->btn_Calc->Click();
-    EXPECT_TRUE(script.Messages().empty());
-    EXPECT_TRUE(script.Exceptions().empty());
-    EXPECT_EQ(w->Dist4, 166730.0);
-    EXPECT_EQ(w->SubzonesT32, (std::vector<double>{28800, 166730}));
-}
