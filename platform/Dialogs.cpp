@@ -33,6 +33,8 @@ ExceptionHandler& ExceptionSlot()
     return handler;
 }
 
+TMessageOnceScope* ActiveOnceScope = nullptr;
+
 template <class Handler, class Default>
 Handler Swap(Handler& slot, Handler next, Default fallback)
 {
@@ -43,7 +45,15 @@ Handler Swap(Handler& slot, Handler next, Default fallback)
 
 }  // namespace
 
-void ShowMessage(const std::string& text) { MessageSlot()(text); }
+void ShowMessage(const std::string& text)
+{
+    if (ActiveOnceScope != nullptr && !ActiveOnceScope->FirstTime(text)) return;
+    MessageSlot()(text);
+}
+
+TMessageOnceScope::TMessageOnceScope() : Outer(ActiveOnceScope) { ActiveOnceScope = this; }
+
+TMessageOnceScope::~TMessageOnceScope() { ActiveOnceScope = Outer; }
 bool ConfirmYesNo(const std::string& text) { return ConfirmSlot()(text); }
 void ShowException(const std::string& message) { ExceptionSlot()(message); }
 

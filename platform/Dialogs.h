@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 namespace platform {
 
@@ -27,5 +28,25 @@ void ShowException(const std::string& message);
 MessageHandler SetMessageHandler(MessageHandler handler);
 ConfirmHandler SetConfirmHandler(ConfirmHandler handler);
 ExceptionHandler SetExceptionHandler(ExceptionHandler handler);
+
+// While an object of this class lives, ShowMessage lets each distinct text
+// through once and drops its repeats. A computation holds one for the length
+// of a call, so that a routine reporting a bad input per point (a spline, a
+// grid cell) shows its box once per call, not once per station. Scopes nest:
+// the innermost one decides, and the outer one is back when it ends.
+class TMessageOnceScope {
+public:
+    TMessageOnceScope();
+    ~TMessageOnceScope();
+    TMessageOnceScope(const TMessageOnceScope&) = delete;
+    TMessageOnceScope& operator=(const TMessageOnceScope&) = delete;
+
+    // True the first time `text` is offered in this scope.
+    bool FirstTime(const std::string& text) { return Shown.insert(text).second; }
+
+private:
+    std::unordered_set<std::string> Shown;
+    TMessageOnceScope* Outer;
+};
 
 }  // namespace platform
