@@ -120,10 +120,12 @@ constexpr TZoneRules T32Rules = [] {
     return r;
 }();
 
-// The prisms on the sphere let no messages through before the scan, and put
-// two blanks before the path of a result file that cannot be created.
+// The prisms on the sphere set their caption before showing, let no messages
+// through before the scan, and put two blanks before the path of a result
+// file that cannot be created.
 constexpr TZoneRules SpherePrisms(TZoneRules r)
 {
+    r.CaptionTime = TCaptionTime::BeforeShow;
     r.MessagesAfterShow = false;
     r.MessagesAfterBar = true;
     r.SegmentFormat = nullptr;
