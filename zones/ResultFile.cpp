@@ -3,6 +3,7 @@
 #include "platform/SysUtils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 
 namespace zones {
@@ -31,13 +32,32 @@ std::string Format(const char* format, ...)
     return out;
 }
 
-// The four row formats "<coordinates> %10s <values>": coordinates by
-// [longitude/latitude], values by [density grid]. The point name is padded
-// here rather than by %10s, so that a name is written whole whatever bytes
-// it holds.
-const char* const RowCoordinates[2] = {"%12.3lf %12.3lf ", "%12.8lf %12.8lf "};
-const char* const RowValues[2] = {" %10.3lf %10.3lf %10.3lf %12.4lf %12.4lf", " %10.3lf %10.3lf %10.3lf %12.4lf %12.3lf"};
-constexpr std::size_t NameWidth = 10;
+// The four row formats are
+//   projected:          "%12.3lf %12.3lf %10s %10.3lf %10.3lf %10.3lf %12.4lf %12.4lf"
+//   longitude/latitude: "%12.8lf %12.8lf %10s %10.3lf %10.3lf %10.3lf %12.4lf %12.4lf"
+// with "%12.3lf" last with a density grid. Each number is written here as
+// its %W.Plf field would be, from the correctly rounded fixed form (the
+// digits the C formats give), without the cost of printf's general machinery.
+struct TNumberField {
+    int Width, Precision;
+};
+const TNumberField CoordinateField[2] = {{12, 3}, {12, 8}};  // [longitude/latitude]
+const TNumberField HeightField = {10, 3};                     // H, Hc, H - Hi
+const TNumberField ResultField = {12, 4};
+const TNumberField LastField[2] = {{12, 4}, {12, 3}};         // [density grid]
+constexpr std::size_t NameWidth = 10;                         // %10s
+
+void AppendNumber(std::string& out, double value, TNumberField field)
+{
+    // The widest finite double in fixed form: 309 digits, a sign, a point
+    // and 8 decimals.
+    char digits[330];
+    const std::to_chars_result r =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, field.Precision);
+    const auto n = static_cast<std::size_t>(r.ptr - digits);
+    if (n < static_cast<std::size_t>(field.Width)) out.append(static_cast<std::size_t>(field.Width) - n, ' ');
+    out.append(digits, n);
+}
 
 const char* const ColumnHead = "           X            Y      Point          H         Hc       H-Hi";
 
@@ -80,10 +100,23 @@ std::string ColumnLine(const std::string& resultName, const std::string& tailNam
 std::string FormatRow(bool geographic, bool densityGrid, char decimalSeparator, double x, double y,
                       const std::string& name, double h, double hc, double hMinusHi, double result, double last)
 {
-    std::string row = Format(RowCoordinates[geographic ? 1 : 0], x, y);
+    std::string row;
+    row.reserve(96 + name.size());
+    AppendNumber(row, x, CoordinateField[geographic ? 1 : 0]);
+    row += ' ';
+    AppendNumber(row, y, CoordinateField[geographic ? 1 : 0]);
+    row += ' ';
+    // The name is padded like %10s but written whole whatever bytes it holds.
     if (name.size() < NameWidth) row.append(NameWidth - name.size(), ' ');
     row += name;
-    row += Format(RowValues[densityGrid ? 1 : 0], h, hc, hMinusHi, result, last);
+    for (double v : {h, hc, hMinusHi}) {
+        row += ' ';
+        AppendNumber(row, v, HeightField);
+    }
+    row += ' ';
+    AppendNumber(row, result, ResultField);
+    row += ' ';
+    AppendNumber(row, last, LastField[densityGrid ? 1 : 0]);
     if (decimalSeparator == ',') std::replace(row.begin(), row.end(), '.', ',');
     return row;
 }

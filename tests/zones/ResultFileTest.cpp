@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace zones;
 
@@ -112,6 +116,39 @@ TEST(ResultFile, RowsInTheirFourFormatsUnderPointAndComma)
     }
     // A 95-character row when everything fits.
     EXPECT_EQ(FormatRow(false, false, '.', 1, 2, "P", 3, 4, 5, 6, 7).size(), 95u);
+}
+
+TEST(ResultFile, RowsAreWhatTheCFormatsOfTheFourRowsWrite)
+{
+    const char* const formats[2][2] = {
+        {"%12.3lf %12.3lf %10s %10.3lf %10.3lf %10.3lf %12.4lf %12.4lf",
+         "%12.3lf %12.3lf %10s %10.3lf %10.3lf %10.3lf %12.4lf %12.3lf"},
+        {"%12.8lf %12.8lf %10s %10.3lf %10.3lf %10.3lf %12.4lf %12.4lf",
+         "%12.8lf %12.8lf %10s %10.3lf %10.3lf %10.3lf %12.4lf %12.3lf"},
+    };
+    // Ties of the decimal rounding, signs of values that round to zero,
+    // blank nodes and very large values, then a sweep of values of every size.
+    std::vector<double> values = {0.0005,   0.0625,  -0.0625,   2.675,      -0.0004,     -0.0,  0.0,
+                                  1e20,     -1e20,   1.70141e38, -1.70141e38, 1.7e308, 123456.78950000001,
+                                  0.12345, 999999.9995, 5e-324, 12.34565, 48.123456785};
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double mantissa = static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
+        values.push_back(std::ldexp(mantissa, static_cast<int>(state % 80) - 30));
+    }
+    char expected[2048];
+    for (std::size_t i = 0; i + 7 <= values.size(); ++i) {
+        const double* v = &values[i];
+        for (int geographic = 0; geographic < 2; ++geographic)
+            for (int density = 0; density < 2; ++density) {
+                std::snprintf(expected, sizeof expected, formats[geographic][density], v[0], v[1], "P1", v[2], v[3],
+                              v[4], v[5], v[6]);
+                ASSERT_EQ(FormatRow(geographic == 1, density == 1, '.', v[0], v[1], "P1", v[2], v[3], v[4], v[5], v[6]),
+                          expected)
+                    << i;
+            }
+    }
 }
 
 TEST(ResultFile, NamesAndRowsLongerThanTheirBuffersAreWrittenWhole)
