@@ -154,6 +154,15 @@ std::string FormatNumber(const char* format, double a)
     return buffer;
 }
 
+constexpr int WatchedFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+
+// Clears the watched flags. Testing them is cheap, clearing them reloads the
+// floating-point environment: it is done only when one is raised.
+void ClearFlags()
+{
+    if (platform::FloatingPointErrorRaised()) platform::ClearFloatingPointErrors();
+}
+
 // Window operations, messages and dialogs run between the frame's flag
 // tests; whatever the window system does to the floating-point flags there
 // must not count against the computation, and what the computation raised
@@ -161,12 +170,15 @@ std::string FormatNumber(const char* format, double a)
 template <class F>
 auto KeepingFlags(F&& f)
 {
-    std::fexcept_t saved;
-    std::fegetexceptflag(&saved, FE_ALL_EXCEPT);
     struct Restore {
-        std::fexcept_t* Flags;
-        ~Restore() { std::fesetexceptflag(Flags, FE_ALL_EXCEPT); }
-    } restore{&saved};
+        int Before;
+        ~Restore()
+        {
+            if (std::fetestexcept(WatchedFlags) == Before) return;
+            std::feclearexcept(WatchedFlags);
+            if (Before != 0) std::feraiseexcept(Before);
+        }
+    } restore{std::fetestexcept(WatchedFlags)};
     return f();
 }
 
@@ -337,7 +349,7 @@ bool RunZoneFrame(const TZoneRules& rules, const TZoneArguments& args, const TRu
     }
 
     // Count and extent of the stations.
-    platform::ClearFloatingPointErrors();
+    ClearFlags();
     try {
         ScanDataFile(fields);
     } catch (const platform::EFOpenError& e) {
@@ -360,7 +372,7 @@ bool RunZoneFrame(const TZoneRules& rules, const TZoneArguments& args, const TRu
     const TZoneCall call{rules, args, settings, gridFile, fields.TargetType, methodCode, geographic, grid, engine,
                          fields.Extent};
     if (part.Prepare) {
-        platform::ClearFloatingPointErrors();
+        ClearFlags();
         if (!part.Prepare(call)) return false;
         platform::RaiseFloatingPointErrors();
     }
@@ -395,7 +407,7 @@ bool RunZoneFrame(const TZoneRules& rules, const TZoneArguments& args, const TRu
         line = reader->ReadLine();
         CleanDataLine(line, separator);
         if (!ParseDataLine(line, station.X, station.Y, station.Name, station.H)) continue;
-        platform::ClearFloatingPointErrors();
+        ClearFlags();
         ++read;
         ConvertStation(engine, args.DataCoord, fields.TargetType, station.X, station.Y, station.Tx, station.Ty);
         station.Hi = grid.Interpolate(station.Tx, station.Ty, methodCode, geographic);

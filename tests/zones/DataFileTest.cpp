@@ -14,19 +14,6 @@ using namespace zones;
 
 namespace {
 
-// Sets the locale's decimal separator for one test.
-class TSeparator {
-public:
-    explicit TSeparator(char c) : Saved(platform::FormatSettings.DecimalSeparator)
-    {
-        platform::FormatSettings.DecimalSeparator = c;
-    }
-    ~TSeparator() { platform::FormatSettings.DecimalSeparator = Saved; }
-
-private:
-    char Saved;
-};
-
 struct TLineCase {
     const char* Line;
     char Separator;
@@ -59,7 +46,7 @@ TEST(DataFile, LinesAreCleanedAndSplitIntoStations)
         {"   ;;  \t ", '.', false, 0, 0, "", 0},
     };
     for (const TLineCase& c : cases) {
-        TSeparator separator(c.Separator);
+        zonetest::TDecimalSeparator separator(c.Separator);
         std::string line = c.Line;
         CleanDataLine(line, c.Separator);
         double x = -1, y = -1, h = -1;

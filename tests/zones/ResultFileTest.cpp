@@ -14,22 +14,6 @@
 
 using namespace zones;
 
-namespace {
-
-class TSeparator {
-public:
-    explicit TSeparator(char c) : Saved(platform::FormatSettings.DecimalSeparator)
-    {
-        platform::FormatSettings.DecimalSeparator = c;
-    }
-    ~TSeparator() { platform::FormatSettings.DecimalSeparator = Saved; }
-
-private:
-    char Saved;
-};
-
-}  // namespace
-
 TEST(ResultFile, NameReplacesTheDataFilesExtensionByZoneAndDistances)
 {
     struct Case {
@@ -48,7 +32,7 @@ TEST(ResultFile, NameReplacesTheDataFilesExtensionByZoneAndDistances)
         {"/survey/points.old.txt", "_ntc32_", 0.1, 1e15, '.', "/survey/points.old_ntc32_0.1_1E15.dat"},
     };
     for (const Case& c : cases) {
-        TSeparator separator(c.Separator);
+        zonetest::TDecimalSeparator separator(c.Separator);
         EXPECT_EQ(ResultFileName(c.Data, c.Tag, c.Inner, c.Outer), c.Expected) << c.Data;
     }
 }

@@ -30,26 +30,13 @@ double RingCylinder(double rho, double a, double b, double z, double t)
     return 2 * PI * G * rho * (disc(a) - disc(b));
 }
 
-// A grid of constant height around (10000, 10000), user coordinates.
-struct TFlatGrid {
-    zonetest::TTempDir Dir;
-    TGridImport Grid;
-    explicit TFlatGrid(double height, double (*f)(double, double) = nullptr)
-    {
-        const std::string path = Dir.Path("flat.grd");
-        zonetest::WriteGrid(path, 201, 201, 0, 0, 100,
-                            [&](double x, double y) { return f != nullptr ? f(x, y) : height; });
-        EXPECT_TRUE(Grid.LoadGrid(path, 0, 0, 0, 0, 0));
-    }
-    TTemplateLookup Lookup(double rho = 2.67)
-    {
-        TTemplateLookup look;
-        look.Grid = &Grid;
-        look.GridType = UserType;
-        look.ConstDensity = rho;
-        return look;
-    }
+// A grid of user coordinates from 0 to 20 km, around the station at (10000, 10000).
+struct TPlaneGrid : zonetest::TGridInMemory {
+    explicit TPlaneGrid(const std::function<double(double, double)>& f) : TGridInMemory(201, 201, 0, 0, 100, f) {}
+    TTemplateLookup Lookup(double rho = 2.67) { return TGridInMemory::Lookup(UserType, rho); }
 };
+
+double Flat400(double, double) { return 400; }
 
 }  // namespace
 
@@ -114,7 +101,7 @@ TEST(TemplatePlane, AnnularSectorColumnAgainstTheIntegralOfItsKernel)
 
 TEST(TemplatePlane, FlatTerrainAtTheStationsHeightGivesNoCorrectionAndTheRingCylinder)
 {
-    TFlatGrid flat(400);
+    TPlaneGrid flat(Flat400);
     const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
     const TTemplateSums at = PlaneTemplateSums(t, flat.Lookup(), 10000, 10000, 400);
     EXPECT_NEAR(at.T, 0, 1e-12);
@@ -134,7 +121,7 @@ TEST(TemplatePlane, FlatTerrainAtTheStationsHeightGivesNoCorrectionAndTheRingCyl
 
 TEST(TemplatePlane, HeightZeroAndTerrainBelowZero)
 {
-    TFlatGrid flat(-50);
+    TPlaneGrid flat([](double, double) { return -50; });
     const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
     const TTemplateSums zero = PlaneTemplateSums(t, flat.Lookup(), 10000, 10000, 0);
     EXPECT_EQ(zero.Nte, 0.0);
@@ -147,7 +134,7 @@ TEST(TemplatePlane, HeightZeroAndTerrainBelowZero)
 
 TEST(TemplatePlane, SectorTableAndSectorsComputedInPlaceAgreeBitForBit)
 {
-    TFlatGrid rough(0, [](double x, double y) { return 500 + 80 * std::sin(x / 700) * std::cos(y / 450); });
+    TPlaneGrid rough([](double x, double y) { return 500 + 80 * std::sin(x / 700) * std::cos(y / 450); });
     const TPlaneTemplate table = LayoutPlaneTemplate(250, 5240, 100);
     const TPlaneTemplate inPlace = LayoutPlaneTemplate(250, 5240, 100, 0);
     ASSERT_EQ(inPlace.Angles.Ring(0), nullptr);
@@ -164,19 +151,15 @@ TEST(TemplatePlane, SectorsTakeTheirDensityFromTheDensityGrid)
 {
     // A density grid of 2.0 in the elevation grid's type gives the sums of a
     // constant density of 2.0.
-    TFlatGrid rough(0, [](double x, double y) { return 500 + 0.01 * x - 0.005 * y; });
-    zonetest::TTempDir dir;
-    const std::string path = dir.Path("density.grd");
-    zonetest::WriteGrid(path, 201, 201, 0, 0, 100, [](double, double) { return 2.0; });
-    TGridImport density;
-    ASSERT_TRUE(density.LoadGrid(path, 0, 0, 0, 0, 0));
+    TPlaneGrid rough([](double x, double y) { return 500 + 0.01 * x - 0.005 * y; });
+    TPlaneGrid density([](double, double) { return 2.0; });
     TCoordinate engine;
     const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
     for (int densityType : {UserType, 3}) {  // the user type, or the grid's own type
         TTemplateLookup look = rough.Lookup();
         look.GridType = 3;
         look.UseDensityGrid = true;
-        look.DensityGrid = &density;
+        look.DensityGrid = &density.Grid;
         look.DensityGridType = densityType;
         look.Engine = &engine;
         const TTemplateSums grid = PlaneTemplateSums(t, look, 10000, 10000, 520);

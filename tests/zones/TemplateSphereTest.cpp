@@ -51,23 +51,30 @@ double RingShell(double psi1, double psi2, double r1, double r2, double r)
 }
 
 // A longitude/latitude grid of 2 x 2 degrees around 19 E, 48.5 N.
-struct TSphereGrid {
+struct TSphereGrid : zonetest::TGridInMemory {
+    explicit TSphereGrid(const std::function<double(double, double)>& f) : TGridInMemory(101, 101, 18.0, 47.5, 0.02, f)
+    {
+    }
+    TTemplateLookup Lookup(double rho = 2.67) { return TGridInMemory::Lookup(Etrs89Type, rho); }
+};
+
+// One call of CalcT3 on a flat grid at `height` and a data file.
+struct TSphereCall {
     zonetest::TTempDir Dir;
-    std::string Path = Dir.Path("sphere.grd");
-    TGridImport Grid;
-    explicit TSphereGrid(const std::function<double(double, double)>& f)
+    std::string Grid = Dir.Path("sphere.grd");
+    std::string Data = Dir.Path("stations.dat");
+    TZoneArguments Args;
+    TRunSettings Settings;
+    TProgressFields Fields;
+    zonetest::TWindowProbe Window;
+    TSphereCall(double height, const std::string& stations, double segment)
     {
-        zonetest::WriteGrid(Path, 101, 101, 18.0, 47.5, 0.02, f);
-        EXPECT_TRUE(Grid.LoadGrid(Path, 0, 0, 0, 0, 0));
+        zonetest::WriteGrid(Grid, 301, 301, 16.0, 45.5, 0.02, [height](double, double) { return height; });
+        zonetest::WriteText(Data, stations);
+        Args = {Data, Etrs89Type, Grid, 0, segment, 0};
+        Settings.ConstDensity = 2.67;
     }
-    TTemplateLookup Lookup(double rho = 2.67)
-    {
-        TTemplateLookup look;
-        look.Grid = &Grid;
-        look.GridType = Etrs89Type;
-        look.ConstDensity = rho;
-        return look;
-    }
+    bool Run(TZoneComputation zone) { return RunTemplateSphere(zone, Args, Settings, Fields, Window.Hooks()); }
 };
 
 }  // namespace
@@ -246,44 +253,27 @@ TEST(TemplateSphere, SectorsTakeTheirDensityFromAnEtrs89DensityGrid)
 TEST(TemplateSphere, TooManyRingsAreRefusedWithTheZonesMessage)
 {
     for (C zone : {C::T31Template, C::T32Template}) {
-        zonetest::TTempDir dir;
-        const std::string grid = dir.Path("sphere.grd");
-        zonetest::WriteGrid(grid, 301, 301, 16.0, 45.5, 0.02, [](double, double) { return 300; });
-        const std::string data = dir.Path("stations.dat");
-        zonetest::WriteText(data, "19.0 48.5 A 300\n");
-        TZoneArguments args{data, Etrs89Type, grid, 0, 1, 0};
-        TRunSettings settings;
-        settings.Inner = 0;
-        settings.Outer = 166800;
-        TProgressFields fields;
-        zonetest::TWindowProbe window;
+        TSphereCall call(300, "19.0 48.5 A 300\n", 1);
+        call.Settings.Inner = 0;
+        call.Settings.Outer = 166800;
         testsupport::DialogScript script;
-        EXPECT_FALSE(RunTemplateSphere(zone, args, settings, fields, window.Hooks()));
+        EXPECT_FALSE(call.Run(zone));
         EXPECT_EQ(script.Messages(), (std::vector<std::string>{zone == C::T31Template
                                                                    ? "Error - Grid cell size must be greater then 1''"
                                                                    : "Grid cell size must be greater then 1''"}));
-        EXPECT_FALSE(window.Showing);
-        EXPECT_FALSE(std::filesystem::exists(ResultFileName(data, ZoneRules(zone).ZoneTag, 0, 166800)));
+        EXPECT_FALSE(call.Window.Showing);
+        EXPECT_FALSE(std::filesystem::exists(ResultFileName(call.Data, ZoneRules(zone).ZoneTag, 0, 166800)));
     }
 }
 
 TEST(TemplateSphere, CalcT3ThroughTheFrameWritesTheShellCap)
 {
-    zonetest::TTempDir dir;
-    const std::string grid = dir.Path("sphere.grd");
-    zonetest::WriteGrid(grid, 101, 101, 18.0, 47.5, 0.02, [](double, double) { return 500; });
-    const std::string data = dir.Path("stations.dat");
-    zonetest::WriteText(data, "19.0 48.5 A 500\r\n19.2 48.6 B 500\r\n");
-    TZoneArguments args{data, Etrs89Type, grid, 0, 30, 0};
-    TRunSettings settings;
-    settings.Inner = 5240;
-    settings.Outer = 28800;
-    settings.ConstDensity = 2.67;
-    settings.Increment = 200;  // rows at 500 and 700 m
-    TProgressFields fields;
-    zonetest::TWindowProbe window;
-    ASSERT_TRUE(RunTemplateSphere(C::T31Template, args, settings, fields, window.Hooks()));
-    const std::vector<std::string> rows = zonetest::Rows(fields.OutFileName, 16);
+    TSphereCall call(500, "19.0 48.5 A 500\r\n19.2 48.6 B 500\r\n", 30);
+    call.Settings.Inner = 5240;
+    call.Settings.Outer = 28800;
+    call.Settings.Increment = 200;  // rows at 500 and 700 m
+    ASSERT_TRUE(call.Run(C::T31Template));
+    const std::vector<std::string> rows = zonetest::Rows(call.Fields.OutFileName, 16);
     ASSERT_EQ(rows.size(), 4u);
     const double psi1 = 5240 / R, psi2 = 28800 / R;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -294,5 +284,5 @@ TEST(TemplateSphere, CalcT3ThroughTheFrameWritesTheShellCap)
         EXPECT_NEAR(zonetest::Field(rows[i], 6), nte, 1e-4);
         EXPECT_NEAR(zonetest::Field(rows[i], 7), t, 1e-4);
     }
-    EXPECT_EQ(fields.OutFileName, dir.Path("stations_ntc31_5240_28800.dat"));
+    EXPECT_EQ(call.Fields.OutFileName, call.Dir.Path("stations_ntc31_5240_28800.dat"));
 }

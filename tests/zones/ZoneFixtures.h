@@ -3,7 +3,10 @@
 // records what the frame did with it.
 #pragma once
 
+#include "grids/Gridimport.h"
+#include "platform/SysUtils.h"
 #include "tests/grids/GridFiles.h"
+#include "zones/TemplateSectors.h"
 #include "zones/ZoneFrame.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +77,43 @@ inline double Field(const std::string& row, std::size_t i) { return std::stod(Fi
 // A Surfer 6 grid of nx x ny nodes spaced d from (x0, y0), node (c, r) = f(x, y).
 void WriteGrid(const std::string& path, int nx, int ny, double x0, double y0, double d,
                const std::function<double(double x, double y)>& f);
+
+// A whole grid written by the test and loaded into memory.
+struct TGridInMemory {
+    TTempDir Dir;
+    std::string Path = Dir.Path("grid.grd");
+    TGridImport Grid;
+    TGridInMemory(int nx, int ny, double x0, double y0, double d, const std::function<double(double, double)>& f)
+    {
+        WriteGrid(Path, nx, ny, x0, y0, d, f);
+        EXPECT_TRUE(Grid.LoadGrid(Path, 0, 0, 0, 0, 0));
+        EXPECT_EQ(Grid.InMemory, 1);
+    }
+    // A template's lookup of heights on this grid of `type`, constant density rho.
+    zones::TTemplateLookup Lookup(int type, double rho)
+    {
+        zones::TTemplateLookup look;
+        look.Grid = &Grid;
+        look.GridType = type;
+        look.ConstDensity = rho;
+        return look;
+    }
+};
+
+// Sets the locale's decimal separator for one scope.
+class TDecimalSeparator {
+public:
+    explicit TDecimalSeparator(char c) : Saved(platform::FormatSettings.DecimalSeparator)
+    {
+        platform::FormatSettings.DecimalSeparator = c;
+    }
+    ~TDecimalSeparator() { platform::FormatSettings.DecimalSeparator = Saved; }
+    TDecimalSeparator(const TDecimalSeparator&) = delete;
+    TDecimalSeparator& operator=(const TDecimalSeparator&) = delete;
+
+private:
+    char Saved;
+};
 
 // What the frame did with the progress window.
 struct TWindowProbe {

@@ -29,18 +29,6 @@ using C = TZoneComputation;
 const C AllComputations[] = {C::T1Prisms,    C::T1Polyhedral, C::T2Template, C::T2Prisms,
                              C::T31Template, C::T31Prisms,    C::T32Template, C::T32Prisms};
 
-class TSeparator {
-public:
-    explicit TSeparator(char c) : Saved(platform::FormatSettings.DecimalSeparator)
-    {
-        platform::FormatSettings.DecimalSeparator = c;
-    }
-    ~TSeparator() { platform::FormatSettings.DecimalSeparator = Saved; }
-
-private:
-    char Saved;
-};
-
 // Elevation on the plane fixtures: a tilted plane, which bilinear
 // interpolation reproduces.
 double PlaneHeight(double x, double y) { return 300 + 0.01 * x + 0.02 * y; }
@@ -206,10 +194,9 @@ TEST(ZoneFrame, HeaderOfEveryComputation)
 TEST(ZoneFrame, HeaderFollowsTheDensityTypeAndTheHeightSettings)
 {
     TFrameRun run;
-    TGridImport density;
-    ASSERT_TRUE(density.LoadGrid(run.PlaneGrid, 0, 0, 0, 0, 0));
+    zonetest::TGridInMemory density(61, 61, 0, 0, 50, PlaneHeight);
     run.Settings.UseDensityGrid = true;
-    run.Settings.DensityGrid = &density;
+    run.Settings.DensityGrid = &density.Grid;
     run.Settings.DensityGridType = UserType;
     run.Settings.ConstDensityType = false;
     run.Settings.DensityGridText = "/data/density grid.grd";
@@ -305,7 +292,7 @@ TEST(ZoneFrame, RowsOfProjectedAndLongitudeLatitudeDataUnderPointAndComma)
          " 19,00000000  48,50000000         P1    500,000    500,000  -1448,500       1,2500       2,5000"},
     };
     for (const Case& c : cases) {
-        TSeparator separator(c.Separator);
+        zonetest::TDecimalSeparator separator(c.Separator);
         TFrameRun run;
         if (ZoneRules(c.Computation).Sphere) run.OnSphere();
         run.Args.DataCoord = c.DataCoord;
@@ -330,6 +317,25 @@ TEST(ZoneFrame, LinesThatAreNoStationsArePassedOverSilently)
     EXPECT_EQ(run.Window.Max, 2);
     EXPECT_EQ(run.Fields.Extent.Count, 2);
     EXPECT_EQ(run.Rows(C::T2Template).size(), 2u);
+}
+
+TEST(ZoneFrame, LongPointNamesAndGridPathsAreUsedWhole)
+{
+    TFrameRun run;
+    // A grid path far beyond 263 characters, in nested folders.
+    std::string folder = run.Dir.Path("");
+    for (int i = 0; i < 3; ++i) folder += std::string(120, static_cast<char>('a' + i)) + "/";
+    std::filesystem::create_directories(folder);
+    const std::string grid = folder + "elevation.grd";
+    std::filesystem::copy_file(run.PlaneGrid, grid);
+    run.Args.GridFile = grid;
+    const std::string name(150, 'N');
+    run.Stations("1000 2000 " + name + " 500\n");
+    ASSERT_TRUE(run.RunWith(ZoneRules(C::T2Template)));
+    const std::vector<std::string> lines = zonetest::ReadLines(run.ResultPath(C::T2Template));
+    ASSERT_EQ(lines.size(), 17u);
+    EXPECT_EQ(lines[6], "Grid name.............: " + grid);
+    EXPECT_EQ(Fields(lines[16]).at(2), name);
 }
 
 TEST(ZoneFrame, SjtskDataInEitherFormGiveTheSameStationInScanAndLoop)
@@ -370,12 +376,9 @@ TEST(ZoneFrame, StationDensityFromTheDensityGridByItsCoordinateRules)
     // A density grid in the user type (as the stations): read at the station.
     {
         TFrameRun run;
-        TGridImport density;
-        const std::string path = run.Dir.Path("density.grd");
-        zonetest::WriteGrid(path, 61, 61, 0, 0, 50, [](double x, double y) { return 2 + x / 10000 + y / 100000; });
-        ASSERT_TRUE(density.LoadGrid(path, 0, 0, 0, 0, 0));
+        zonetest::TGridInMemory density(61, 61, 0, 0, 50, [](double x, double y) { return 2 + x / 10000 + y / 100000; });
         run.Settings.UseDensityGrid = true;
-        run.Settings.DensityGrid = &density;
+        run.Settings.DensityGrid = &density.Grid;
         run.Settings.DensityGridType = UserType;
         ASSERT_TRUE(run.Run(C::T2Template));
         ASSERT_EQ(run.Seen.size(), 3u);
@@ -388,12 +391,9 @@ TEST(ZoneFrame, StationDensityFromTheDensityGridByItsCoordinateRules)
     {
         TFrameRun run;
         run.OnSphere();
-        TGridImport density;
-        const std::string path = run.Dir.Path("density.grd");
-        zonetest::WriteGrid(path, 111, 111, 18.5, 48.0, 0.01, [](double x, double y) { return x / 10 + y / 100; });
-        ASSERT_TRUE(density.LoadGrid(path, 0, 0, 0, 0, 0));
+        zonetest::TGridInMemory density(111, 111, 18.5, 48.0, 0.01, [](double x, double y) { return x / 10 + y / 100; });
         run.Settings.UseDensityGrid = true;
-        run.Settings.DensityGrid = &density;
+        run.Settings.DensityGrid = &density.Grid;
         run.Settings.DensityGridType = Etrs89Type;
         ASSERT_TRUE(run.Run(C::T31Template));
         ASSERT_EQ(run.Seen.size(), 3u);
