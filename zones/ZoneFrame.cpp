@@ -10,9 +10,10 @@
 #include "zones/CalcHeights.h"
 #include "zones/ZoneConstants.h"
 
-#include <cfenv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -154,8 +155,6 @@ std::string FormatNumber(const char* format, double a)
     return buffer;
 }
 
-constexpr int WatchedFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
-
 // Clears the watched flags. Testing them is cheap, clearing them reloads the
 // floating-point environment: it is done only when one is raised.
 void ClearFlags()
@@ -163,22 +162,12 @@ void ClearFlags()
     if (platform::FloatingPointErrorRaised()) platform::ClearFloatingPointErrors();
 }
 
-// Window operations, messages and dialogs run between the frame's flag
-// tests; whatever the window system does to the floating-point flags there
-// must not count against the computation, and what the computation raised
-// so far must survive it.
+// Window operations and pending messages run between the frame's flag
+// tests: they leave the flags as they found them.
 template <class F>
 auto KeepingFlags(F&& f)
 {
-    struct Restore {
-        int Before;
-        ~Restore()
-        {
-            if (std::fetestexcept(WatchedFlags) == Before) return;
-            std::feclearexcept(WatchedFlags);
-            if (Before != 0) std::feraiseexcept(Before);
-        }
-    } restore{std::fetestexcept(WatchedFlags)};
+    const platform::TFloatingPointFlagsKept kept;
     return f();
 }
 
@@ -190,7 +179,7 @@ bool CancelConfirmed(TProgressFields& fields)
 {
     if (fields.AbortRequested != 0) return true;
     if (fields.CancelRequested == 0) return false;
-    if (KeepingFlags([] { return platform::ConfirmYesNo(CancelQuestion); })) return true;
+    if (platform::ConfirmYesNo(CancelQuestion)) return true;
     fields.CancelRequested = 0;
     return false;
 }

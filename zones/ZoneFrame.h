@@ -37,7 +37,21 @@
 //                  T31/T32 prisms after each grid cell): messages through,
 //                  then the question when Cancel was clicked.
 // Scratch of the zone lives in the part's own locals (the lambdas capture
-// them), not in fields of the window.
+// them), not in fields of the window. TZoneCall and TZoneStation are valid
+// only while the call runs.
+//
+// The computations still to be written on this frame:
+//   CalcT1        rules ZoneRules(CalcMethodT1 != 0 ? T1Polyhedral : T1Prisms);
+//                 the planar model per station, Skipped when it cannot be
+//                 built; the polyhedral body calls AfterRow() after a height
+//                 whose row it could not write.
+//   CalcT2Prisms  rules T2Prisms; Prepare sizes the model buffers (false after
+//                 "Not enough memory for model"); Skipped as in T1.
+//   CalcT3Prisms  rules T31Prisms / T32Prisms, Settings.Inner and Outer from
+//                 its arguments; CancelPoint() after every grid cell, FailCall
+//                 when it returns false.
+// ReadRunSettings and ProgressHooks of TProgressForm (zones/ProgressForm.h)
+// give a window its half of the call.
 //
 // Floating-point errors: the flags are cleared at the start of each station
 // and tested, with the row's values, before each row is written; a raised flag
@@ -227,7 +241,7 @@ private:
 enum class TStationEnd { Done, Skipped, EndCall, FailCall };
 
 struct TZonePart {
-    std::function<bool(const TZoneCall& call)> Prepare;  // may be empty
+    std::function<bool(const TZoneCall& call)> Prepare;  // may be empty; ComputeStation may not
     std::function<TStationEnd(const TZoneCall& call, const TZoneStation& station, TZoneRows& rows)> ComputeStation;
 };
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -737,17 +738,41 @@ TEST(ZoneFrame, FloatingPointErrorsEndTheCallWithTheirMessageAndKeepTheRowsSoFar
     }
 }
 
-TEST(ZoneFrame, FlagsRaisedByTheWindowSystemDoNotCount)
+TEST(ZoneFrame, FlagsRaisedByTheWindowSystemDoNotCountAndTheComputationsStay)
 {
-    TFrameRun run;
-    platform::ProcessMessagesHandler previous = platform::SetProcessMessagesHandler([] {
+    // Pending messages and a message box that raise flags of their own, and
+    // one that clears every flag.
+    const auto raiseInvalid = [] {
         volatile double zero = 0;
         volatile double nan = zero / zero;
         (void)nan;
-    });
-    EXPECT_TRUE(run.Run(C::T2Template));
-    platform::SetProcessMessagesHandler(std::move(previous));
-    EXPECT_EQ(run.Rows(C::T2Template).size(), 3u);
+    };
+    {
+        TFrameRun run;
+        run.Compute = [](const TZoneCall&, const TZoneStation& s, TZoneRows& rows) {
+            platform::ShowMessage("a routine's message");
+            return rows.Row(s.Heights[0], 1, 2) ? TStationEnd::Done : TStationEnd::EndCall;
+        };
+        platform::ProcessMessagesHandler messages = platform::SetProcessMessagesHandler(raiseInvalid);
+        platform::MessageHandler box = platform::SetMessageHandler([&](const std::string&) { raiseInvalid(); });
+        const bool done = run.Run(C::T2Template);
+        platform::SetProcessMessagesHandler(std::move(messages));
+        platform::SetMessageHandler(std::move(box));
+        EXPECT_TRUE(done);
+        EXPECT_EQ(run.Rows(C::T2Template).size(), 3u);
+    }
+    TFrameRun run;
+    run.OnSphere();
+    run.Compute = [&](const TZoneCall&, const TZoneStation& s, TZoneRows& rows) {
+        if (s.Name == "B") raiseInvalid();
+        if (!rows.CancelPoint()) return TStationEnd::FailCall;
+        rows.Row(s.Heights[0], 1, 2);
+        return TStationEnd::Done;
+    };
+    platform::ProcessMessagesHandler messages = platform::SetProcessMessagesHandler([] { std::feclearexcept(FE_ALL_EXCEPT); });
+    EXPECT_THROW(run.Run(C::T31Prisms), platform::EInvalidOp);
+    platform::SetProcessMessagesHandler(std::move(messages));
+    EXPECT_EQ(run.Rows(C::T31Prisms).size(), 1u);
 }
 
 TEST(ZoneFrame, AMessageOfAPerPointRoutineShowsOncePerCall)
