@@ -376,7 +376,11 @@ bool TGridImport::AllocateInMemory()
 {
     const bool fits = WindowFitsMemory();
     ReleaseColumns();
-    if (!fits) return false;
+    return fits && AllocateColumns();
+}
+
+bool TGridImport::AllocateColumns()
+{
     try {
         Columns = new float*[static_cast<std::size_t>(NumCols)];
         for (std::int32_t i = 0; i < NumCols; ++i) {
@@ -400,14 +404,16 @@ bool TGridImport::AllocateInMemory()
 // file as it is; only reads of nodes it does not hold fail.
 TGridImport::TPlacement TGridImport::PlaceWindow(const TGridGeometry& g, std::int64_t windowEnd)
 {
-    if (WindowFitsMemory()) {
+    const bool fits = WindowFitsMemory();
+    if (fits) {
         const std::int64_t size = FileSize(FileHandle);
         if (size >= 0 && size < windowEnd) {
             platform::ShowMessage(MsgReadFailed);
             return FileTooShort;
         }
     }
-    if (!AllocateInMemory()) {
+    ReleaseColumns();
+    if (!fits || !AllocateColumns()) {
         KeepOnDisk(g);
         return LeftOnDisk;
     }
@@ -639,8 +645,12 @@ bool TGridImport::ReadLineRun(std::int32_t line, std::int32_t first, std::int32_
         std::int16_t run[MaxRun];
         if (!ReadGeosoftValues(FileHandle, run, n, line, lo, FileNY)) return false;
         for (std::int32_t m = 0; m < n; ++m) {
-            if (run[m] >= GeosoftLowestValue) {
-                values[lo - first + m] = GeosoftNode(run[m], ZMult, ZBase);
+            if (run[m] < GeosoftLowestValue) continue;
+            // A stored value that ZMULT and ZBASE scale to 1e38 or more is
+            // missing, as the same node held in memory is.
+            const float v = GeosoftNode(run[m], ZMult, ZBase);
+            if (v < MissingThreshold) {
+                values[lo - first + m] = v;
                 present[lo - first + m] = true;
             }
         }

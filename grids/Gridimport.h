@@ -134,6 +134,7 @@ private:
                          double ymax, std::int32_t margin, TNodeWindow& window);
     void KeepOnDisk(const TGridGeometry& geometry);
     bool WindowFitsMemory() const;
+    bool AllocateColumns();
     TPlacement PlaceWindow(const TGridGeometry& geometry, std::int64_t windowEnd);
     void CloseFile();
     void ReleaseColumns();
