@@ -13,6 +13,14 @@ using gridtest::TBytes;
 
 namespace {
 
+// The first `keep` bytes of a file and what they make of it.
+struct THeaderCase {
+    const char* name;
+    TBytes bytes;
+    std::size_t keep;
+    THeaderStatus expected;
+};
+
 THeaderStatus ParseSurfer(const TBytes& b, std::size_t keep, TSurfer6Header& h)
 {
     return ParseSurfer6Header(b.Data.data(), std::min(keep, b.Data.size()), h);
@@ -48,12 +56,7 @@ TEST(GridHeaders, Surfer6Validity)
 {
     const TBytes valid = gridtest::TSurferGrid{2, 2, 0, 1, 0, 1, {}}.Bytes();
     auto counts = [](std::int16_t nx, std::int16_t ny) { return gridtest::TSurferGrid{nx, ny, 0, 1, 0, 1, {}}.Bytes(); };
-    struct TCase {
-        const char* name;
-        TBytes bytes;
-        std::size_t keep;
-        THeaderStatus expected;
-    } cases[] = {
+    const THeaderCase cases[] = {
         {"no bytes", valid, 0, THeaderStatus::OtherFormat},
         {"inside the identifier", valid, 3, THeaderStatus::OtherFormat},
         {"text grid", TBytes().Text("DSAA\r\n2 2\r\n").Zeros(60), SIZE_MAX, THeaderStatus::OtherFormat},
@@ -67,7 +70,7 @@ TEST(GridHeaders, Surfer6Validity)
         {"negative", counts(-2, 5), SIZE_MAX, THeaderStatus::TooFewNodes},
         {"largest", counts(32767, 32767), SIZE_MAX, THeaderStatus::Valid},
     };
-    for (const TCase& k : cases) {
+    for (const THeaderCase& k : cases) {
         TSurfer6Header h;
         EXPECT_EQ(ParseSurfer(k.bytes, k.keep, h), k.expected) << k.name;
     }
@@ -122,12 +125,7 @@ TEST(GridHeaders, GeosoftValidity)
         return g.Bytes();
     };
     const TBytes valid = header(2, 3, 3, 1);
-    struct TCase {
-        const char* name;
-        TBytes bytes;
-        std::size_t keep;
-        THeaderStatus expected;
-    } cases[] = {
+    const THeaderCase cases[] = {
         {"no bytes", valid, 0, THeaderStatus::OtherFormat},
         {"counts cut", valid, 19, THeaderStatus::OtherFormat},
         {"fields cut", valid, 75, THeaderStatus::OtherFormat},
@@ -145,7 +143,7 @@ TEST(GridHeaders, GeosoftValidity)
         {"ZMULT NaN", header(2, 3, 3, std::nan("")), SIZE_MAX, THeaderStatus::OtherFormat},
         {"ZMULT negative", header(2, 3, 3, -1e-300), SIZE_MAX, THeaderStatus::Valid},
     };
-    for (const TCase& k : cases) {
+    for (const THeaderCase& k : cases) {
         TGeosoftHeader h;
         EXPECT_EQ(ParseGeosoft(k.bytes, k.keep, h), k.expected) << k.name;
     }
