@@ -69,6 +69,9 @@ def grid_seeds():
     seeds["geosoft_rows_5x4"] = geosoft_grid(5, 4, 1, 1000.0, 2000.0, 50.0, 25.0, 100.0, 10.0, s)
     seeds["geosoft_columns_5x4"] = geosoft_grid(5, 4, -1, 1000.0, 2000.0, 50.0, 25.0, 100.0, 10.0, s)
     seeds["geosoft_kx0_rotated"] = geosoft_grid(4, 4, 0, 0.0, 0.0, 2.0, 3.0, -5.0, -0.25, s, rot=30.0)
+    # Stored values that ZMULT scales to 2e38 (a float at or above 1e38) and beyond the floats.
+    seeds["geosoft_scaled_missing"] = geosoft_grid(
+        3, 2, 1, 0.0, 0.0, 1.0, 1.0, 0.0, 1e-35, lambda c, r: (2000, 30000)[c - 1] if (c, r) in ((1, 1), (2, 1)) else 1 + c)
     seeds["geosoft_one_node"] = geosoft(1, 1, 1, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0, [7])
     seeds["geosoft_fields_only"] = geosoft_grid(3, 3, 1, 0.0, 0.0, 1.0, 1.0, 0.0, 1.0, s)[:76]
     seeds["geosoft_claims_21000x21000"] = geosoft(21000, 21000, -1, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0, [])
