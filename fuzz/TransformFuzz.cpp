@@ -1,7 +1,8 @@
 // TCoordinate::Transform on arbitrary doubles (NaN and infinities included)
-// and codes (0 to 13: every type, the user type and codes outside): no
-// crash, no hang, no undefined behaviour, and no exception. Input: x and y
-// as 8 little-endian bytes each, then the two codes.
+// and codes: no crash, no hang, no undefined behaviour, and no exception.
+// Input: x and y as 8 little-endian bytes each, then the two codes, each
+// one byte taken modulo 14 (every type, the user type and codes outside) or,
+// in a longer input, 4 little-endian bytes taken as they are.
 #include "coordinates/Geolat.h"
 
 #include <cstddef>
@@ -23,8 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2 * sizeof(double) + 2) return 0;
     std::memcpy(&x, data, sizeof x);
     std::memcpy(&y, data + sizeof x, sizeof y);
-    const unsigned from = data[2 * sizeof(double)] % CodeCount;
-    const unsigned to = data[2 * sizeof(double) + 1] % CodeCount;
+    const std::uint8_t* codes = data + 2 * sizeof(double);
+    unsigned from = codes[0] % CodeCount;
+    unsigned to = codes[1] % CodeCount;
+    if (size >= 2 * sizeof(double) + 2 * sizeof(std::uint32_t)) {
+        std::uint32_t wide[2];
+        std::memcpy(wide, codes, sizeof wide);
+        from = wide[0];
+        to = wide[1];
+    }
     double outX = -1, outY = -1;
     engine.Transform(x, y, outX, outY, from, to);
     // S-JTSK results are never positive (a NaN is neither).

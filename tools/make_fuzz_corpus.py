@@ -115,6 +115,10 @@ def transform_seeds():
     for name, (x, y) in odd.items():
         for source, target in ((11, 1), (1, 11), (3, 8), (8, 5), (9, 2), (2, 10)):
             seeds["%s_%02d_to_%02d" % (name, source, target)] = point(x, y, source, target)
+    # Codes as 4-byte values: beyond any type, and the largest.
+    seeds["wide_11_to_4294967295"] = struct.pack("<2dII", 19.0, 48.5, 11, 0xFFFFFFFF)
+    seeds["wide_4294967295_to_2"] = struct.pack("<2dII", 19.0, 48.5, 0xFFFFFFFF, 2)
+    seeds["wide_11_to_2"] = struct.pack("<2dII", 19.0, 48.5, 11, 2)
     return seeds
 
 
