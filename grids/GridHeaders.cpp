@@ -22,6 +22,13 @@ T Field(const unsigned char* bytes)
     return value;
 }
 
+// Node coordinates that are numbers: a first node or a spacing that is
+// infinite or not a number (or a spacing that overflows) places no node.
+bool IsFinite(const TGridGeometry& g)
+{
+    return std::isfinite(g.X0) && std::isfinite(g.Y0) && std::isfinite(g.Dx) && std::isfinite(g.Dy);
+}
+
 }  // namespace
 
 THeaderStatus ParseSurfer6Header(const unsigned char* bytes, std::size_t size, TSurfer6Header& h)
@@ -37,6 +44,7 @@ THeaderStatus ParseSurfer6Header(const unsigned char* bytes, std::size_t size, T
     h.ZLo = Field<double>(bytes + 40);
     h.ZHi = Field<double>(bytes + 48);
     if (h.Nx < SurferMinNodes || h.Ny < SurferMinNodes) return THeaderStatus::TooFewNodes;
+    if (!IsFinite(h.Geometry())) return THeaderStatus::OtherFormat;
     return THeaderStatus::Valid;
 }
 
@@ -70,8 +78,9 @@ THeaderStatus ParseGeosoftHeader(const unsigned char* bytes, std::size_t size, T
     h.Rot = Field<double>(bytes + 52);
     h.ZBase = Field<double>(bytes + 60);
     h.ZMult = Field<double>(bytes + 68);
-    // Counts or a value scale that cannot describe a grid.
-    if (h.NE < 1 || h.NV < 1 || h.ZMult == 0.0 || !std::isfinite(h.ZMult)) return THeaderStatus::OtherFormat;
+    // Counts, node coordinates or a value scale that cannot describe a grid.
+    if (h.NE < 1 || h.NV < 1 || h.ZMult == 0.0 || !std::isfinite(h.ZMult) || !IsFinite(h.Geometry()))
+        return THeaderStatus::OtherFormat;
     return THeaderStatus::Valid;
 }
 

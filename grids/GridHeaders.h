@@ -35,7 +35,8 @@ struct TSurfer6Header {
 
 // `bytes` holds the first `size` bytes of a file (fewer than 56 when the file
 // is shorter). OtherFormat unless they start with "DSBB"; Short when the file
-// ends before byte 56; TooFewNodes when nx or ny is below 2.
+// ends before byte 56; TooFewNodes when nx or ny is below 2; OtherFormat
+// when xlo or ylo or a spacing is infinite or not a number.
 THeaderStatus ParseSurfer6Header(const unsigned char* bytes, std::size_t size, TSurfer6Header& header);
 
 // Byte offset of node (column, row) of a Surfer 6 file of nx nodes a row.
@@ -61,7 +62,8 @@ struct TGeosoftHeader {
 
 // `bytes` holds the first `size` bytes of a file. Valid, or OtherFormat when
 // the file is shorter than the 76 bytes of fields, its elements are not of 2
-// bytes, NE or NV is below 1, or ZMULT is 0 or not finite.
+// bytes, NE or NV is below 1, ZMULT is 0 or not finite, or X0, Y0, DE or DV
+// is infinite or not a number.
 THeaderStatus ParseGeosoftHeader(const unsigned char* bytes, std::size_t size, TGeosoftHeader& header);
 
 // Byte offset of element `element` of vector `vector` of a Geosoft file of

@@ -13,6 +13,9 @@ using gridtest::TBytes;
 
 namespace {
 
+constexpr double Inf = std::numeric_limits<double>::infinity();
+const double NaN = std::nan("");
+
 // The first `keep` bytes of a file and what they make of it.
 struct THeaderCase {
     const char* name;
@@ -56,6 +59,9 @@ TEST(GridHeaders, Surfer6Validity)
 {
     const TBytes valid = gridtest::TSurferGrid{2, 2, 0, 1, 0, 1, {}}.Bytes();
     auto counts = [](std::int16_t nx, std::int16_t ny) { return gridtest::TSurferGrid{nx, ny, 0, 1, 0, 1, {}}.Bytes(); };
+    auto bounds = [](double xlo, double xhi, double ylo, double yhi) {
+        return gridtest::TSurferGrid{2, 2, xlo, xhi, ylo, yhi, {}}.Bytes();
+    };
     const THeaderCase cases[] = {
         {"no bytes", valid, 0, THeaderStatus::OtherFormat},
         {"inside the identifier", valid, 3, THeaderStatus::OtherFormat},
@@ -69,6 +75,11 @@ TEST(GridHeaders, Surfer6Validity)
         {"zero", counts(0, 0), SIZE_MAX, THeaderStatus::TooFewNodes},
         {"negative", counts(-2, 5), SIZE_MAX, THeaderStatus::TooFewNodes},
         {"largest", counts(32767, 32767), SIZE_MAX, THeaderStatus::Valid},
+        {"infinite bound", bounds(0, Inf, 0, 1), SIZE_MAX, THeaderStatus::OtherFormat},
+        {"NaN first row", bounds(0, 1, NaN, 1), SIZE_MAX, THeaderStatus::OtherFormat},
+        {"spacing overflows", bounds(-1e308, 1e308, 0, 1), SIZE_MAX, THeaderStatus::OtherFormat},
+        {"falling bounds", bounds(1, 0, 5, -5), SIZE_MAX, THeaderStatus::Valid},
+        {"no spacing", bounds(3, 3, 0, 0), SIZE_MAX, THeaderStatus::Valid},
     };
     for (const THeaderCase& k : cases) {
         TSurfer6Header h;
@@ -124,6 +135,15 @@ TEST(GridHeaders, GeosoftValidity)
         g.ZMult = zmult;
         return g.Bytes();
     };
+    auto geometry = [](double de, double dv, double x0, double y0) {
+        gridtest::TGeosoftGrid g;
+        g.NE = g.NV = 1;
+        g.DE = de;
+        g.DV = dv;
+        g.X0 = x0;
+        g.Y0 = y0;
+        return g.Bytes();
+    };
     const TBytes valid = header(2, 3, 3, 1);
     const THeaderCase cases[] = {
         {"no bytes", valid, 0, THeaderStatus::OtherFormat},
@@ -142,6 +162,11 @@ TEST(GridHeaders, GeosoftValidity)
          THeaderStatus::OtherFormat},
         {"ZMULT NaN", header(2, 3, 3, std::nan("")), SIZE_MAX, THeaderStatus::OtherFormat},
         {"ZMULT negative", header(2, 3, 3, -1e-300), SIZE_MAX, THeaderStatus::Valid},
+        {"infinite vector spacing", geometry(1, -Inf, 0, 0), SIZE_MAX, THeaderStatus::OtherFormat},
+        {"NaN element spacing", geometry(NaN, 1, 0, 0), SIZE_MAX, THeaderStatus::OtherFormat},
+        {"infinite X0", geometry(1, 1, Inf, 0), SIZE_MAX, THeaderStatus::OtherFormat},
+        {"NaN Y0", geometry(1, 1, 0, NaN), SIZE_MAX, THeaderStatus::OtherFormat},
+        {"no spacing", geometry(0, 0, 0, 0), SIZE_MAX, THeaderStatus::Valid},
     };
     for (const THeaderCase& k : cases) {
         TGeosoftHeader h;

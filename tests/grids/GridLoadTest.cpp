@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <filesystem>
 #include <fcntl.h>
@@ -279,6 +281,15 @@ TEST(GridLoad, FilesOfOtherFormats)
         gs.ES = es;
         cases.push_back({es == 1 ? "geosoft ES 1" : "geosoft ES 4", gs.Bytes()});
     }
+    // Node coordinates that are not numbers: a grid of one node whose
+    // vectors lie an infinite step apart (in memory its first row would lie
+    // at 0 times infinity), and a Surfer 6 bound that is not a number.
+    gridtest::TGeosoftGrid infinite = GeosoftGrid(1, 1, 1, 0, 0, 1, 1, 0, 1, [](int, int) { return std::int16_t(1); });
+    infinite.DV = -std::numeric_limits<double>::infinity();
+    cases.push_back({"geosoft infinite spacing", infinite.Bytes()});
+    gridtest::TSurferGrid nan = SurferGrid(2, 2, 0, 0, 1, 1, [](int, int) { return 1.0f; });
+    nan.YHi = std::nan("");
+    cases.push_back({"surfer NaN bound", nan.Bytes()});
     TTempDir dir;
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.name);
