@@ -1,12 +1,11 @@
 #include "zones/PolyhedronLinear.h"
 
+#include "zones/PolyhedronLinearBuilds.h"
 #include "zones/PolyhedronLinearKernel.h"
 #include "zones/ZoneConstants.h"
 
 #if defined(__x86_64__) && defined(__GLIBC__)
 #define MORVEL_POLYHEDRON_VECTOR_MATH 1
-#include "zones/PolyhedronLinearAvx2.h"
-
 #include <immintrin.h>
 
 extern "C" {
@@ -45,15 +44,37 @@ using TBaseMath = TPortableMath;
 
 }  // namespace
 
-bool PolyhedronGravityLinearDensity(const int* faces, const double* vertices, int vertexCount, int listLength,
-                                    double x, double y, double z, double integrals[LinearDensityIntegralCount])
+bool PolyhedronGravityLinearDensityBaseline(const int* faces, const double* vertices, int vertexCount,
+                                            int listLength, double x, double y, double z,
+                                            double integrals[LinearDensityIntegralCount])
+{
+    return TPolyhedronKernel<TBaseMath>::Run(faces, vertices, vertexCount, listLength, x, y, z, integrals);
+}
+
+bool PolyhedronAvx2Available()
 {
 #if MORVEL_POLYHEDRON_VECTOR_MATH
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
-        return PolyhedronGravityLinearDensityAvx2(faces, vertices, vertexCount, listLength, x, y, z, integrals);
+    return avx2;
+#else
+    return false;
 #endif
-    return TPolyhedronKernel<TBaseMath>::Run(faces, vertices, vertexCount, listLength, x, y, z, integrals);
+}
+
+#if !MORVEL_POLYHEDRON_VECTOR_MATH
+bool PolyhedronGravityLinearDensityAvx2(const int* faces, const double* vertices, int vertexCount, int listLength,
+                                        double x, double y, double z, double integrals[LinearDensityIntegralCount])
+{
+    return PolyhedronGravityLinearDensityBaseline(faces, vertices, vertexCount, listLength, x, y, z, integrals);
+}
+#endif
+
+bool PolyhedronGravityLinearDensity(const int* faces, const double* vertices, int vertexCount, int listLength,
+                                    double x, double y, double z, double integrals[LinearDensityIntegralCount])
+{
+    if (PolyhedronAvx2Available())
+        return PolyhedronGravityLinearDensityAvx2(faces, vertices, vertexCount, listLength, x, y, z, integrals);
+    return PolyhedronGravityLinearDensityBaseline(faces, vertices, vertexCount, listLength, x, y, z, integrals);
 }
 
 void LinearDensityToMgal(const double integrals[LinearDensityIntegralCount], double rho0, double ax, double ay,

@@ -1,7 +1,7 @@
 // The polyhedron kernel for processors with AVX2: four edges a vector, and
 // glibc's four-lane logarithm and arctangent. Built with -mavx2 only; called
 // from PolyhedronLinear.cpp after the processor was asked.
-#include "zones/PolyhedronLinearAvx2.h"
+#include "zones/PolyhedronLinearBuilds.h"
 
 #include "zones/PolyhedronLinearKernel.h"
 
