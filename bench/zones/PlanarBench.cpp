@@ -107,36 +107,51 @@ TRelief& T2Relief()
 constexpr double T1Radius = 250, T2Outer = 5240, T2Inner = 250;
 constexpr double Density = 2.67;
 
+// The T1 model of the relief's station: points (the list allocated once, as
+// a zone computation does), triangulation and closed body.
+struct TT1Model {
+    TT1Model() : Relief(T1Relief()), N(zones::ModelGridSteps(T1Radius, Relief.Grid.DX, Relief.Grid.DY))
+    {
+        zones::AllocateModelPoints(Points, zones::ModelPointCapacity(N));
+    }
+    bool Build()
+    {
+        zones::ModelPoints(Relief.Grid, Relief.X, Relief.Y, T1Radius, N, TGridImport::Bilinear, zones::T1OuterCircle,
+                           Points);
+        return zones::BuildTerrainModel(Points, true, false, Model, Body);
+    }
+    double Gz()
+    {
+        double gz = 0;
+        zones::PolyhedronGz(Body, Relief.X, Relief.Y, Relief.H, Density, gz);
+        return gz;
+    }
+    TRelief& Relief;
+    int N;
+    TModelPoints Points;
+    zones::TTriangulatedModel Model;
+    zones::TPolyhedralBody Body;
+};
+
 void T1Model(benchmark::State& state)
 {
-    TRelief& r = T1Relief();
-    const int n = zones::ModelGridSteps(T1Radius, r.Grid.DX, r.Grid.DY);
-    TModelPoints points;
-    zones::AllocateModelPoints(points, zones::ModelPointCapacity(n));
-    zones::TTriangulatedModel model;
-    zones::TPolyhedralBody body;
+    TT1Model t1;
     for (auto _ : state) {
-        zones::ModelPoints(r.Grid, r.X, r.Y, T1Radius, n, TGridImport::Bilinear, zones::T1OuterCircle, points);
-        if (!zones::BuildTerrainModel(points, true, false, model, body)) state.SkipWithError("no model");
-        benchmark::DoNotOptimize(body.Faces.data());
+        if (!t1.Build()) state.SkipWithError("no model");
+        benchmark::DoNotOptimize(t1.Body.Faces.data());
     }
-    state.counters["points"] = static_cast<double>(points.size());
-    state.counters["faces_entries"] = body.ListLength;
+    state.counters["points"] = static_cast<double>(t1.Points.size());
+    state.counters["faces_entries"] = t1.Body.ListLength;
 }
 BENCHMARK(T1Model)->Unit(benchmark::kMillisecond);
 
 void T1BodyGz(benchmark::State& state)
 {
-    TRelief& r = T1Relief();
-    const int n = zones::ModelGridSteps(T1Radius, r.Grid.DX, r.Grid.DY);
-    TModelPoints points;
-    zones::ModelPoints(r.Grid, r.X, r.Y, T1Radius, n, TGridImport::Bilinear, zones::T1OuterCircle, points);
-    zones::TTriangulatedModel model;
-    zones::TPolyhedralBody body;
-    zones::BuildTerrainModel(points, true, false, model, body);
+    TT1Model t1;
+    t1.Build();
     double gz = 0;
     for (auto _ : state) {
-        zones::PolyhedronGz(body, r.X, r.Y, r.H, Density, gz);
+        gz = t1.Gz();
         benchmark::DoNotOptimize(gz);
     }
     state.counters["gz_mGal"] = gz;
@@ -147,18 +162,10 @@ BENCHMARK(T1BodyGz)->Unit(benchmark::kMillisecond);
 // points, triangulation, body, gz.
 void T1Station(benchmark::State& state)
 {
-    TRelief& r = T1Relief();
-    const int n = zones::ModelGridSteps(T1Radius, r.Grid.DX, r.Grid.DY);
-    TModelPoints points;
-    zones::AllocateModelPoints(points, zones::ModelPointCapacity(n));
-    zones::TTriangulatedModel model;
-    zones::TPolyhedralBody body;
+    TT1Model t1;
     for (auto _ : state) {
-        zones::ModelPoints(r.Grid, r.X, r.Y, T1Radius, n, TGridImport::Bilinear, zones::T1OuterCircle, points);
-        zones::BuildTerrainModel(points, true, false, model, body);
-        double gz = 0;
-        zones::PolyhedronGz(body, r.X, r.Y, r.H, Density, gz);
-        benchmark::DoNotOptimize(gz);
+        t1.Build();
+        benchmark::DoNotOptimize(t1.Gz());
     }
 }
 BENCHMARK(T1Station)->Unit(benchmark::kMillisecond);

@@ -60,17 +60,19 @@ inline TRandomRounding& operator+=(TRandomRounding& a, TRandomRounding b) { retu
 inline bool operator>(TRandomRounding a, TRandomRounding b) { return a.Value > b.Value; }
 inline bool operator<(TRandomRounding a, TRandomRounding b) { return a.Value < b.Value; }
 
-inline double Abs(double v) { return std::fabs(v); }
-inline long double Abs(long double v) { return std::fabs(v); }
+// The functions of the literal steps: the standard ones for double and
+// long double, randomly rounded ones for TRandomRounding.
+template <class T>
+T Abs(T v) { return std::fabs(v); }
+template <class T>
+T Sqrt(T v) { return std::sqrt(v); }
+template <class T>
+T Log(T v) { return std::log(v); }
+template <class T>
+T Atan(T v) { return std::atan(v); }
 inline TRandomRounding Abs(TRandomRounding v) { return std::fabs(v.Value); }
-inline double Sqrt(double v) { return std::sqrt(v); }
-inline long double Sqrt(long double v) { return std::sqrt(v); }
 inline TRandomRounding Sqrt(TRandomRounding v) { return std::sqrt(v.Value); }
-inline double Log(double v) { return std::log(v); }
-inline long double Log(long double v) { return std::log(v); }
 inline TRandomRounding Log(TRandomRounding v) { return std::log(v.Value); }
-inline double Atan(double v) { return std::atan(v); }
-inline long double Atan(long double v) { return std::atan(v); }
 inline TRandomRounding Atan(TRandomRounding v) { return std::atan(v.Value); }
 
 // Literal steps. out: I0..I2, then Jij at 3 + 3i + j.
