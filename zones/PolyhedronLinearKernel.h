@@ -288,9 +288,12 @@ private:
         for (int i = 0; i < n; ++i) state.Terms[i].Log = VM::Log(state.Terms[i].Log);
         for (int i = 0; i < n; ++i) state.Terms[i].Atan = VM::Atan(state.Terms[i].Atan);
 
-        // I0 I1 I2, J00 ... J22, kept in registers over the batch.
-        V sum[LinearDensityIntegralCount];
-        for (int k = 0; k < LinearDensityIntegralCount; ++k) sum[k] = state.Sums[k];
+        // The twelve sums in named locals, which the compiler keeps in
+        // registers over the batch (an array of them it does not).
+        V i0 = state.Sums[0], i1 = state.Sums[1], i2 = state.Sums[2];
+        V j00 = state.Sums[3], j01 = state.Sums[4], j02 = state.Sums[5];
+        V j10 = state.Sums[6], j11 = state.Sums[7], j12 = state.Sums[8];
+        V j20 = state.Sums[9], j21 = state.Sums[10], j22 = state.Sums[11];
         for (int i = 0; i < n; ++i) {
             const TEdgeTerms& t = state.Terms[i];
             const TGroup& g = state.Groups[i];
@@ -306,20 +309,31 @@ private:
             const V ux = state.Px * w + t.Mx * m + nx * hw;
             const V uy = state.Py * w + t.My * m + ny * hw;
             const V uz = state.Pz * w + t.Mz * m + nz * hw;
-            sum[0] += nx * w;
-            sum[1] += ny * w;
-            sum[2] += nz * w;
-            sum[3] += nx * ux - half;
-            sum[4] += nx * uy;
-            sum[5] += nx * uz;
-            sum[6] += ny * ux;
-            sum[7] += ny * uy - half;
-            sum[8] += ny * uz;
-            sum[9] += nz * ux;
-            sum[10] += nz * uy;
-            sum[11] += nz * uz - half;
+            i0 += nx * w;
+            i1 += ny * w;
+            i2 += nz * w;
+            j00 += nx * ux - half;
+            j01 += nx * uy;
+            j02 += nx * uz;
+            j10 += ny * ux;
+            j11 += ny * uy - half;
+            j12 += ny * uz;
+            j20 += nz * ux;
+            j21 += nz * uy;
+            j22 += nz * uz - half;
         }
-        for (int k = 0; k < LinearDensityIntegralCount; ++k) state.Sums[k] = sum[k];
+        state.Sums[0] = i0;
+        state.Sums[1] = i1;
+        state.Sums[2] = i2;
+        state.Sums[3] = j00;
+        state.Sums[4] = j01;
+        state.Sums[5] = j02;
+        state.Sums[6] = j10;
+        state.Sums[7] = j11;
+        state.Sums[8] = j12;
+        state.Sums[9] = j20;
+        state.Sums[10] = j21;
+        state.Sums[11] = j22;
         state.GroupCount = 0;
     }
 };
