@@ -264,7 +264,8 @@ private:
         const V s = r1 + r2;
         const V a1 = r1 + Abs(s1), a2 = r2 + Abs(s2);
         const V sign2 = SignOf(s2);
-        const Mask same = SignOf(s1) == sign2;
+        // Sign(s1) == Sign(s2), compared on the comparison masks (-1 true, 0 false).
+        const Mask same = ((s1 > zero) - (s1 < zero)) == ((s2 > zero) - (s2 < zero));
         // Both forms of the logarithm's argument are computed from operands
         // chosen lane by lane, so no lane divides by an operand it does not use.
         t.Log = (same ? a2 : a2 * a1) / (same ? a1 : q);
