@@ -4,9 +4,22 @@
 // AVX2). Included by those units only. Everything here has internal linkage,
 // so the copies built for different instruction sets never meet at link time.
 //
-// The steps are the literal ones of each edge (PolyhedronLinear.h), in the
-// same order and with the same operations; what changes is only the
-// arrangement:
+// For each face with vertices P0 .. Pk-1 and the point P:
+//   N = sum over i = 1 .. k-2 of (Pi - P0) x (Pi+1 - P0), |N|^2 taken as eps
+//   when not positive, n = N / |N| (0 for a face of no area);
+// for each edge from A = Pj to B = Pj+1 (the last one back to P0):
+//   e = B - A, lambda^2 = |e|^2 (eps when not positive), ê = e / lambda,
+//   m = ê x n, r = A - P, h = n.r, s1 = ê.r, s2 = s1 + lambda, c = m.r,
+//   h' = |h| + eps, q = h'^2 + c^2, R1 = sqrt(s1^2 + q), R2 = sqrt(s2^2 + q),
+//   S = R1 + R2;
+//   L = Sign(s2) ln((R2 + |s2|) / (R1 + |s1|)) when Sign(s1) = Sign(s2),
+//   else ln((R2 + |s2|)(R1 + |s1|) / q);
+//   T = atan(2 c lambda / (|S - lambda| (S + lambda) + 2 S h'));
+//   W = c L - 2 |h| T, M = 0.5 ((h^2 + c^2) L + 0.5 lambda ((s1 + s2)^2 / S + S)),
+//   U = P W + m M + n h W, H = 0.5 h W;
+//   Ii += ni W, Jij += ni Uj (less H when i = j).
+// These are evaluated in this order and with these operations; what changes
+// is the arrangement:
 // - the edges of one face go into the lanes of one vector group (a triangle
 //   fills three of four lanes, the spare lane repeats an edge with weight 0),
 //   so the face's normal is one broadcast value per group;
@@ -17,8 +30,18 @@
 //   vector math;
 // - the fixed face list of the triangular prism is recognised and walked with
 //   its face offsets known at compile time.
-// The twelve sums are kept per lane and added up at the end, so only the order
-// of the additions differs from the literal steps.
+// The twelve sums are kept per lane and added up at the end, so the results
+// differ from a step-by-step evaluation only by the order of the additions
+// and by the vector logarithm and arctangent (within 4 units in the last
+// place, as their scalar forms).
+//
+// An edge shared by two faces runs the other way in the second face, which
+// turns s1, s2 into -s2, -s1 and swaps R1 and R2; L is then the same, but only
+// for the same q: q carries the face's own |h| through h' = |h| + eps
+// (q = h^2 + c^2 + 2 eps |h| + eps^2, with h^2 + c^2 the same for both
+// faces), so reusing one face's logarithm for the other would change results
+// by terms of the size of eps rather than of rounding. Each face's edge
+// therefore has its own.
 //
 // The AVX2 unit is compiled for another instruction set than the rest of the
 // program, so this file calls no inline function of a library header: such a
