@@ -120,12 +120,9 @@ struct TT1Model {
                            Points);
         return zones::BuildTerrainModel(Points, true, false, Model, Body);
     }
-    double Gz()
-    {
-        double gz = 0;
-        zones::PolyhedronGz(Body, Relief.X, Relief.Y, Relief.H, Density, gz);
-        return gz;
-    }
+    // gz through a reference: a double returned by value and handed to
+    // DoNotOptimize ("+m,r") came back as garbage with g++ 12.
+    void Gz(double& gz) { zones::PolyhedronGz(Body, Relief.X, Relief.Y, Relief.H, Density, gz); }
     TRelief& Relief;
     int N;
     TModelPoints Points;
@@ -151,7 +148,7 @@ void T1BodyGz(benchmark::State& state)
     t1.Build();
     double gz = 0;
     for (auto _ : state) {
-        gz = t1.Gz();
+        t1.Gz(gz);
         benchmark::DoNotOptimize(gz);
     }
     state.counters["gz_mGal"] = gz;
@@ -163,9 +160,11 @@ BENCHMARK(T1BodyGz)->Unit(benchmark::kMillisecond);
 void T1Station(benchmark::State& state)
 {
     TT1Model t1;
+    double gz = 0;
     for (auto _ : state) {
         t1.Build();
-        benchmark::DoNotOptimize(t1.Gz());
+        t1.Gz(gz);
+        benchmark::DoNotOptimize(gz);
     }
 }
 BENCHMARK(T1Station)->Unit(benchmark::kMillisecond);
