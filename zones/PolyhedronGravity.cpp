@@ -343,8 +343,8 @@ constexpr int Lanes = 4;
 constexpr int Groups(int n) { return (n + Lanes - 1) / Lanes; }
 
 struct TCompiledBody {
-    static constexpr int MaxVertices = 12, MaxEdges = 16, MaxFans = 16, MaxFaces = 12, MaxFaceEdges = 36;
-    static constexpr int MaxBodies = 2;
+    static constexpr int MaxVertices = 12, MaxEdges = 16, MaxFans = 16, MaxFaces = 12;
+    static constexpr int MaxBodies = 2, MaxEdgeFaces = 3;
     int VertexCount = 0, EdgeCount = 0, FanCount = 0, FaceCount = 0, FaceEdgeCount = 0, BodyCount = 0;
     int Vertex[MaxVertices]{};  // vertex number of each local vertex
     int EdgeA[MaxEdges]{}, EdgeB[MaxEdges]{};
@@ -353,10 +353,12 @@ struct TCompiledBody {
     int FaceFan0[MaxFaces]{}, FaceFan1[MaxFaces]{};
     int FaceV0[MaxFaces]{};
     double FaceWeight[MaxBodies][MaxFaces]{};  // 1 where the face belongs to the body
-    int FaceEdgeFace[MaxFaceEdges]{}, FaceEdgeEdge[MaxFaceEdges]{};
-    // +1 or -1 by the face's direction along the edge, where the face belongs
-    // to the body; 0 for padding.
-    double FaceEdgeWeight[MaxBodies][MaxFaceEdges]{};
+    // The faces that hold each edge (up to three where two bodies share one)
+    // and, per body, +1 or -1 by the face's direction along the edge where the
+    // face belongs to the body, else 0.
+    int EdgeFace[MaxEdgeFaces][MaxEdges]{};
+    double EdgeWeight[MaxBodies][MaxEdgeFaces][MaxEdges]{};
+    int EdgeFaceCount[MaxEdges]{};
     static constexpr int Identity = MaxFans;  // a fan slot holding n = 0, z = 1
 };
 
@@ -388,23 +390,28 @@ constexpr TCompiledBody CompileBody(const int (&faces)[N], int maxVertex, const 
             b.FanV1[b.FanCount] = t.Corner[first + j - 1];
             b.FanV2[b.FanCount++] = t.Corner[first + j];
         }
-        for (int k = 0; k < bodyCount; ++k) {
-            const bool in = bodies[f] & (1 << k);
-            b.FaceWeight[k][f] = in ? 1 : 0;
-            for (int j = first; j < first + count; ++j) b.FaceEdgeWeight[k][j] = in ? (t.FaceEdge[j] & 1 ? -1 : 1) : 0;
-        }
+        for (int k = 0; k < bodyCount; ++k) b.FaceWeight[k][f] = bodies[f] & (1 << k) ? 1 : 0;
         for (int j = first; j < first + count; ++j) {
-            b.FaceEdgeFace[j] = f;
-            b.FaceEdgeEdge[j] = t.FaceEdge[j] >> 1;
+            const int e = t.FaceEdge[j] >> 1, slot = b.EdgeFaceCount[e]++;
+            b.EdgeFace[slot][e] = f;
+            for (int k = 0; k < bodyCount; ++k)
+                b.EdgeWeight[k][slot][e] = bodies[f] & (1 << k) ? (t.FaceEdge[j] & 1 ? -1 : 1) : 0;
         }
     }
     return b;
 }
 
+constexpr int MostFacesOnAnEdge(const TCompiledBody& b)
+{
+    int most = 0;
+    for (int e = 0; e < b.EdgeCount; ++e) most = std::max(most, b.EdgeFaceCount[e]);
+    return most;
+}
+
 constexpr int PrismBodies[] = {1, 1, 1, 1, 1};
 constexpr TCompiledBody PrismBody = CompileBody(PrismFaceList, 5, PrismBodies, 1);
 static_assert(PrismBody.VertexCount == 6 && PrismBody.EdgeCount == 9 && PrismBody.FanCount == 8 &&
-                  PrismBody.FaceCount == 5 && PrismBody.FaceEdgeCount == 18,
+                  PrismBody.FaceCount == 5 && PrismBody.FaceEdgeCount == 18 && MostFacesOnAnEdge(PrismBody) == 2,
               "a triangular prism has 6 vertices, 9 edges, 5 faces and 8 fan triangles");
 
 // A terrain prism (vertices 0 .. 5) and the cap prism over the same bottom
@@ -416,7 +423,7 @@ constexpr int PairFaceList[] = {3, 0, 1, 2, 4, 2, 1, 4, 5, 4, 1, 0, 3, 4, 4, 0, 
 constexpr int PairBodies[] = {1, 1, 1, 1, 2, 2, 2, 2, 3};
 constexpr TCompiledBody PairBody = CompileBody(PairFaceList, 8, PairBodies, 2);
 static_assert(PairBody.VertexCount == 9 && PairBody.EdgeCount == 15 && PairBody.FanCount == 15 &&
-                  PairBody.FaceCount == 9 && PairBody.FaceEdgeCount == 33,
+                  PairBody.FaceCount == 9 && PairBody.FaceEdgeCount == 33 && MostFacesOnAnEdge(PairBody) == 3,
               "the prism pair shares its bottom face, its three vertices and three edges");
 
 #if defined(__x86_64__)
@@ -462,7 +469,7 @@ __attribute__((target("avx2"))) void EvaluateCompiled(const double* vertices, co
                                                       double results[][3])
 {
     constexpr int VG = Groups(B.VertexCount), EG = Groups(B.EdgeCount), NG = Groups(B.FanCount);
-    constexpr int FG = Groups(B.FaceCount), JG = Groups(B.FaceEdgeCount);
+    constexpr int FG = Groups(B.FaceCount), EdgeFaces = MostFacesOnAnEdge(B);
     alignas(32) double vx[4 * VG], vy[4 * VG], vz[4 * VG], rx[4 * VG], ry[4 * VG], rz[4 * VG], s[4 * VG];
     alignas(32) double wx[4 * EG], wy[4 * EG], wz[4 * EG], lambda[4 * EG];
     alignas(32) double zr[4 * FG], zi[4 * FG], h[4 * FG], angle[4 * FG];
@@ -522,13 +529,16 @@ __attribute__((target("avx2"))) void EvaluateCompiled(const double* vertices, co
 
     for (int g = 0; g < NG; ++g) {
         const int *i0 = B.FanV0 + 4 * g, *i1 = B.FanV1 + 4 * g, *i2 = B.FanV2 + 4 * g;
-        const V4 x0 = Gather(vx, i0), y0 = Gather(vy, i0), z0 = Gather(vz, i0);
-        const V4 ax = Gather(vx, i1) - x0, ay = Gather(vy, i1) - y0, az = Gather(vz, i1) - z0;
-        const V4 bx = Gather(vx, i2) - x0, by = Gather(vy, i2) - y0, bz = Gather(vz, i2) - z0;
-        const V4 cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
         const V4 r0x = Gather(rx, i0), r0y = Gather(ry, i0), r0z = Gather(rz, i0);
         const V4 r1x = Gather(rx, i1), r1y = Gather(ry, i1), r1z = Gather(rz, i1);
         const V4 r2x = Gather(rx, i2), r2y = Gather(ry, i2), r2z = Gather(rz, i2);
+        // The fan's sides from the vertices relative to P: these differences
+        // of the vertices' own differences from P are exact where the vertex
+        // and P agree to within a factor of 2 in each coordinate, as in the
+        // Earth-centred frame.
+        const V4 ax = r1x - r0x, ay = r1y - r0y, az = r1z - r0z;
+        const V4 bx = r2x - r0x, by = r2y - r0y, bz = r2z - r0z;
+        const V4 cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
         const V4 s0 = Gather(s, i0), s1 = Gather(s, i1), s2 = Gather(s, i2);
         const V4 zr = s0 * s1 * s2 + (r0x * r1x + r0y * r1y + r0z * r1z) * s2 +
                       (r0x * r2x + r0y * r2y + r0z * r2z) * s1 + (r1x * r2x + r1y * r2y + r1z * r2z) * s0;
@@ -580,22 +590,25 @@ __attribute__((target("avx2"))) void EvaluateCompiled(const double* vertices, co
         }
     }
 
-    #pragma GCC unroll 16
-
-    for (int g = 0; g < JG; ++g) {
-        const int *fi = B.FaceEdgeFace + 4 * g, *ei = B.FaceEdgeEdge + 4 * g;
-        const V4 ux = Gather(nx, fi), uy = Gather(ny, fi), uz = Gather(nz, fi);
-        const V4 v = ux * Gather(wx, ei) + uy * Gather(wy, ei) + uz * Gather(wz, ei);
-        const V4 t = v * Gather(lambda, ei);
-        #pragma GCC unroll 16
-        for (int k = 0; k < B.BodyCount; ++k) {
-            const V4 a = t * Load(B.FaceEdgeWeight[k] + 4 * g);
-            gx[k] += ux * a;
-            gy[k] += uy * a;
-            gz[k] += uz * a;
+    // Each edge's logarithm term, once for every face that holds it: the
+    // face's v = n . w, with the sign of its direction along the edge.
+#pragma GCC unroll 16
+    for (int g = 0; g < EG; ++g) {
+        const V4 ex = Load(wx + 4 * g), ey = Load(wy + 4 * g), ez = Load(wz + 4 * g), l = Load(lambda + 4 * g);
+#pragma GCC unroll 16
+        for (int slot = 0; slot < EdgeFaces; ++slot) {
+            const int* fi = B.EdgeFace[slot] + 4 * g;
+            const V4 ux = Gather(nx, fi), uy = Gather(ny, fi), uz = Gather(nz, fi);
+            const V4 t = (ux * ex + uy * ey + uz * ez) * l;
+#pragma GCC unroll 16
+            for (int k = 0; k < B.BodyCount; ++k) {
+                const V4 a = t * Load(B.EdgeWeight[k][slot] + 4 * g);
+                gx[k] += ux * a;
+                gy[k] += uy * a;
+                gz[k] += uz * a;
+            }
         }
     }
-    #pragma GCC unroll 16
     for (int k = 0; k < B.BodyCount; ++k) {
         results[k][0] = Sum(gx[k]);
         results[k][1] = Sum(gy[k]);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace reference {
@@ -17,6 +18,9 @@ struct TPolyhedronResult {
     double G[3] = {0, 0, 0};
     double Magnitude = 0;
 };
+
+// Faces of more vertices are not taken (the tests use none).
+constexpr int MaxFaceVertices = 64;
 
 template <class Real>
 int Sgn(Real x)
@@ -28,7 +32,15 @@ template <class Real = double>
 TPolyhedronResult LiteralPolyhedronGravity(const std::vector<int>& faces, const std::vector<double>& vertices,
                                            int maxVertex, double px, double py, double pz, double eps = 1e-8)
 {
-    const std::vector<Real> v(vertices.begin(), vertices.end());
+    // In double the vertices are used as they are, so that the steps can be
+    // timed without copying them.
+    std::vector<Real> copy;
+    if constexpr (!std::is_same_v<Real, double>) copy.assign(vertices.begin(), vertices.end());
+    const Real* v = nullptr;
+    if constexpr (std::is_same_v<Real, double>)
+        v = vertices.data();
+    else
+        v = copy.data();
     Real G[3] = {0, 0, 0};
     TPolyhedronResult res;
     int left = static_cast<int>(faces.size());
@@ -37,11 +49,12 @@ TPolyhedronResult LiteralPolyhedronGravity(const std::vector<int>& faces, const 
         const int k = faces[pos++];
         --left;
         if (k < 3 || k > left) return res;
-        std::vector<const Real*> x;
+        if (k > MaxFaceVertices) return res;
+        const Real* x[MaxFaceVertices];
         for (int i = 0; i < k; ++i) {
             const int n = faces[pos + i];
             if (n < 0 || n > maxVertex) return res;
-            x.push_back(&v[3 * n]);
+            x[i] = &v[3 * n];
         }
         Real N[3] = {0, 0, 0};
         for (int j = 2; j < k; ++j) {
