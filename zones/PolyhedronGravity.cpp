@@ -336,22 +336,22 @@ void EvaluateList(const T& t, const TScratch& w, const double* vertices, const d
 // ---------------------------------------------------------------------------
 // Bodies known at compile time (the prism, and a terrain prism with the cap
 // prism over the same bottom), laid out for four lanes at a time: every
-// quantity an array per vertex, edge, fan triangle, face and face-edge,
-// padded to whole vectors with entries that give 0.
+// quantity an array per vertex, edge, fan triangle and face, padded to whole
+// vectors with entries that give 0.
 
 constexpr int Lanes = 4;
 constexpr int Groups(int n) { return (n + Lanes - 1) / Lanes; }
 
 struct TCompiledBody {
-    static constexpr int MaxVertices = 12, MaxEdges = 16, MaxFans = 16, MaxFaces = 12;
+    static constexpr int MaxVertices = 12, MaxEdges = 16, MaxFans = 20, MaxFaces = 12;
     static constexpr int MaxBodies = 2, MaxEdgeFaces = 3;
     int VertexCount = 0, EdgeCount = 0, FanCount = 0, FaceCount = 0, FaceEdgeCount = 0, BodyCount = 0;
     int Vertex[MaxVertices]{};  // vertex number of each local vertex
     int EdgeA[MaxEdges]{}, EdgeB[MaxEdges]{};
+    // Fan triangles (V0, Vj-1, Vj): face f's first one is fan f, its second
+    // one (quadrilaterals) comes after the faces' whole vectors of first ones.
     int FanV0[MaxFans]{}, FanV1[MaxFans]{}, FanV2[MaxFans]{};
-    // The face's first and second fan triangle; Identity stands for none.
-    int FaceFan0[MaxFaces]{}, FaceFan1[MaxFaces]{};
-    int FaceV0[MaxFaces]{};
+    int FaceFan1[MaxFaces]{};  // Identity where the face has one fan triangle
     double FaceWeight[MaxBodies][MaxFaces]{};  // 1 where the face belongs to the body
     // The faces that hold each edge (up to three where two bodies share one)
     // and, per body, +1 or -1 by the face's direction along the edge where the
@@ -380,15 +380,17 @@ constexpr TCompiledBody CompileBody(const int (&faces)[N], int maxVertex, const 
         b.EdgeA[e] = t.EdgeA[e];
         b.EdgeB[e] = t.EdgeB[e];
     }
-    for (int f = 0; f < TCompiledBody::MaxFaces; ++f) b.FaceFan0[f] = b.FaceFan1[f] = TCompiledBody::Identity;
+    for (int f = 0; f < TCompiledBody::MaxFaces; ++f) b.FaceFan1[f] = TCompiledBody::Identity;
+    b.FanCount = Lanes * Groups(t.FaceCount);
     for (int f = 0; f < t.FaceCount; ++f) {
         const int first = t.FaceFirst[f], count = t.FaceFirst[f + 1] - first;
-        b.FaceV0[f] = t.Corner[first];
+        if (count > 4) throw "a compiled body has triangles and quadrilaterals only";
         for (int j = 2; j < count; ++j) {
-            (j == 2 ? b.FaceFan0 : b.FaceFan1)[f] = b.FanCount;
-            b.FanV0[b.FanCount] = t.Corner[first];
-            b.FanV1[b.FanCount] = t.Corner[first + j - 1];
-            b.FanV2[b.FanCount++] = t.Corner[first + j];
+            const int fan = j == 2 ? f : b.FanCount++;
+            if (j == 3) b.FaceFan1[f] = fan;
+            b.FanV0[fan] = t.Corner[first];
+            b.FanV1[fan] = t.Corner[first + j - 1];
+            b.FanV2[fan] = t.Corner[first + j];
         }
         for (int k = 0; k < bodyCount; ++k) b.FaceWeight[k][f] = bodies[f] & (1 << k) ? 1 : 0;
         for (int j = first; j < first + count; ++j) {
@@ -410,9 +412,9 @@ constexpr int MostFacesOnAnEdge(const TCompiledBody& b)
 
 constexpr int PrismBodies[] = {1, 1, 1, 1, 1};
 constexpr TCompiledBody PrismBody = CompileBody(PrismFaceList, 5, PrismBodies, 1);
-static_assert(PrismBody.VertexCount == 6 && PrismBody.EdgeCount == 9 && PrismBody.FanCount == 8 &&
+static_assert(PrismBody.VertexCount == 6 && PrismBody.EdgeCount == 9 && PrismBody.FanCount == 8 + 3 &&
                   PrismBody.FaceCount == 5 && PrismBody.FaceEdgeCount == 18 && MostFacesOnAnEdge(PrismBody) == 2,
-              "a triangular prism has 6 vertices, 9 edges, 5 faces and 8 fan triangles");
+              "a triangular prism has 6 vertices, 9 edges, 5 faces and 3 quadrilaterals");
 
 // A terrain prism (vertices 0 .. 5) and the cap prism over the same bottom
 // (its top vertices 6, 7, 8): each body's top and sides, then the shared
@@ -422,7 +424,7 @@ constexpr int PairFaceList[] = {3, 0, 1, 2, 4, 2, 1, 4, 5, 4, 1, 0, 3, 4, 4, 0, 
                                 3, 3, 5, 4};
 constexpr int PairBodies[] = {1, 1, 1, 1, 2, 2, 2, 2, 3};
 constexpr TCompiledBody PairBody = CompileBody(PairFaceList, 8, PairBodies, 2);
-static_assert(PairBody.VertexCount == 9 && PairBody.EdgeCount == 15 && PairBody.FanCount == 15 &&
+static_assert(PairBody.VertexCount == 9 && PairBody.EdgeCount == 15 && PairBody.FanCount == 12 + 6 &&
                   PairBody.FaceCount == 9 && PairBody.FaceEdgeCount == 33 && MostFacesOnAnEdge(PairBody) == 3,
               "the prism pair shares its bottom face, its three vertices and three edges");
 
@@ -476,10 +478,11 @@ __attribute__((target("avx2"))) void EvaluateCompiled(const double* vertices, co
     // Fan slots up to the identity fan, which holds n = 0 and z = 1.
     constexpr int FanSlots = TCompiledBody::Identity + 1;
     alignas(32) double fnx[FanSlots], fny[FanSlots], fnz[FanSlots], fzr[FanSlots], fzi[FanSlots];
+    alignas(32) double f0x[FanSlots], f0y[FanSlots], f0z[FanSlots];  // V0 - P
     alignas(32) double nx[4 * FG], ny[4 * FG], nz[4 * FG];
 
-    #pragma GCC unroll 16
-
+    // The vertices coordinate by coordinate, padded with copies of the first.
+#pragma GCC unroll 16
     for (int i = 0; i < 4 * VG; ++i) {
         const double* v = vertices + 3 * B.Vertex[i];
         vx[i] = v[0];
@@ -487,7 +490,7 @@ __attribute__((target("avx2"))) void EvaluateCompiled(const double* vertices, co
         vz[i] = v[2];
     }
     const V4 px = Broadcast(p[0]), py = Broadcast(p[1]), pz = Broadcast(p[2]);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int g = 0; g < VG; ++g) {
         const V4 x = Load(vx + 4 * g) - px, y = Load(vy + 4 * g) - py, z = Load(vz + 4 * g) - pz;
         Store(rx + 4 * g, x);
@@ -497,13 +500,12 @@ __attribute__((target("avx2"))) void EvaluateCompiled(const double* vertices, co
     }
 
     const V4 vEps = Broadcast(eps), vEps2 = Broadcast(eps * eps), zero = Broadcast(0), one = Broadcast(1);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int g = 0; g < EG; ++g) {
         const int* ia = B.EdgeA + 4 * g;
         const int* ib = B.EdgeB + 4 * g;
-        const V4 dx = Gather(vx, ib) - Gather(vx, ia), dy = Gather(vy, ib) - Gather(vy, ia),
-                 dz = Gather(vz, ib) - Gather(vz, ia);
         const V4 ax = Gather(rx, ia), ay = Gather(ry, ia), az = Gather(rz, ia);
+        const V4 dx = Gather(rx, ib) - ax, dy = Gather(ry, ib) - ay, dz = Gather(rz, ib) - az;
         const V4 length2 = dx * dx + dy * dy + dz * dz;
         const V4 inv = one / Sqrt(length2 > zero ? length2 : one);
         const V4 length = length2 * inv;
@@ -521,21 +523,21 @@ __attribute__((target("avx2"))) void EvaluateCompiled(const double* vertices, co
         const V4 den = u1 < zero ? (u2 >= zero ? q : a2) : a1;
         Store(lambda + 4 * g, length * (den + num) / ((s1 + s2) * den));
     }
-    // The logarithms one after another, so that their latencies overlap.
-    #pragma GCC unroll 16
+// The logarithms one after another, so that their latencies overlap.
+#pragma GCC unroll 16
     for (int g = 0; g < EG; ++g) Store(lambda + 4 * g, Log1p(Load(lambda + 4 * g)));
 
-    #pragma GCC unroll 16
-
+#pragma GCC unroll 16
     for (int g = 0; g < NG; ++g) {
         const int *i0 = B.FanV0 + 4 * g, *i1 = B.FanV1 + 4 * g, *i2 = B.FanV2 + 4 * g;
         const V4 r0x = Gather(rx, i0), r0y = Gather(ry, i0), r0z = Gather(rz, i0);
         const V4 r1x = Gather(rx, i1), r1y = Gather(ry, i1), r1z = Gather(rz, i1);
         const V4 r2x = Gather(rx, i2), r2y = Gather(ry, i2), r2z = Gather(rz, i2);
-        // The fan's sides from the vertices relative to P: these differences
-        // of the vertices' own differences from P are exact where the vertex
-        // and P agree to within a factor of 2 in each coordinate, as in the
-        // Earth-centred frame.
+        // The fan's sides, like the edges above, from the vertices relative
+        // to P: R1 - R0 is V1 - V0 up to the rounding of R = V - P, which is
+        // exact where V and P agree within a factor of 2 coordinate by
+        // coordinate, as a zone's prisms and stations do in the Earth-centred
+        // frame.
         const V4 ax = r1x - r0x, ay = r1y - r0y, az = r1z - r0z;
         const V4 bx = r2x - r0x, by = r2y - r0y, bz = r2z - r0z;
         const V4 cx = ay * bz - az * by, cy = az * bx - ax * bz, cz = ax * by - ay * bx;
@@ -545,6 +547,9 @@ __attribute__((target("avx2"))) void EvaluateCompiled(const double* vertices, co
         Store(fnx + 4 * g, cx);
         Store(fny + 4 * g, cy);
         Store(fnz + 4 * g, cz);
+        Store(f0x + 4 * g, r0x);
+        Store(f0y + 4 * g, r0y);
+        Store(f0z + 4 * g, r0z);
         Store(fzr + 4 * g, zr);
         Store(fzi + 4 * g, r0x * cx + r0y * cy + r0z * cz);
     }
@@ -552,36 +557,34 @@ __attribute__((target("avx2"))) void EvaluateCompiled(const double* vertices, co
     fzr[TCompiledBody::Identity] = 1;
     fzi[TCompiledBody::Identity] = 0;
 
-    #pragma GCC unroll 16
-
+#pragma GCC unroll 16
     for (int g = 0; g < FG; ++g) {
-        const int *f0 = B.FaceFan0 + 4 * g, *f1 = B.FaceFan1 + 4 * g;
-        const V4 cx = Gather(fnx, f0) + Gather(fnx, f1), cy = Gather(fny, f0) + Gather(fny, f1),
-                 cz = Gather(fnz, f0) + Gather(fnz, f1);
-        const V4 zr0 = Gather(fzr, f0), zi0 = Gather(fzi, f0), zr1 = Gather(fzr, f1), zi1 = Gather(fzi, f1);
+        const int* f1 = B.FaceFan1 + 4 * g;
+        const V4 cx = Load(fnx + 4 * g) + Gather(fnx, f1), cy = Load(fny + 4 * g) + Gather(fny, f1),
+                 cz = Load(fnz + 4 * g) + Gather(fnz, f1);
+        const V4 zr0 = Load(fzr + 4 * g), zi0 = Load(fzi + 4 * g), zr1 = Gather(fzr, f1), zi1 = Gather(fzi, f1);
         const V4 re = zr0 * zr1 - zi0 * zi1, im = zr0 * zi1 + zi0 * zr1;
         Store(zr + 4 * g, Abs(re) + Abs(im) > zero ? re : one);
         Store(zi + 4 * g, im);
         const V4 length2 = cx * cx + cy * cy + cz * cz;
         const V4 inv = one / Sqrt(length2 > zero ? length2 : one);
         const V4 ux = cx * inv, uy = cy * inv, uz = cz * inv;
-        const int* i0 = B.FaceV0 + 4 * g;
-        Store(h + 4 * g, ux * Gather(rx, i0) + uy * Gather(ry, i0) + uz * Gather(rz, i0));
+        Store(h + 4 * g, ux * Load(f0x + 4 * g) + uy * Load(f0y + 4 * g) + uz * Load(f0z + 4 * g));
         Store(nx + 4 * g, ux);
         Store(ny + 4 * g, uy);
         Store(nz + 4 * g, uz);
     }
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int g = 0; g < FG; ++g) Store(angle + 4 * g, Atan2(Load(zi + 4 * g), Load(zr + 4 * g)));
 
     V4 gx[TCompiledBody::MaxBodies], gy[TCompiledBody::MaxBodies], gz[TCompiledBody::MaxBodies];
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int k = 0; k < B.BodyCount; ++k) gx[k] = gy[k] = gz[k] = zero;
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int g = 0; g < FG; ++g) {
         const V4 term = Abs(Load(h + 4 * g)) * Broadcast(2) * Abs(Load(angle + 4 * g));
         const V4 ux = Load(nx + 4 * g), uy = Load(ny + 4 * g), uz = Load(nz + 4 * g);
-        #pragma GCC unroll 16
+#pragma GCC unroll 16
         for (int k = 0; k < B.BodyCount; ++k) {
             const V4 a = term * Load(B.FaceWeight[k] + 4 * g);
             gx[k] -= ux * a;

@@ -319,7 +319,10 @@ namespace {
 // The chords of the ring's circles, 2 sin(psi / 2).
 struct TRingChords {
     double In, Out;
-    explicit TRingChords(const TPrismSettings& s) : In(2 * std::sin(s.PsiIn * 0.5)), Out(2 * std::sin(s.PsiOut * 0.5)) {}
+    explicit TRingChords(const TPrismSettings& s)
+        : In(2 * std::sin(s.PsiIn * 0.5)), Out(2 * std::sin(s.PsiOut * 0.5))
+    {
+    }
 };
 
 constexpr TPrismSlot EmptySlot{};
@@ -427,6 +430,8 @@ struct TNodeTrig {
 
     explicit TNodeTrig(const TGridImport& g)
     {
+        for (auto* v : {&SinTheta, &CosTheta}) v->reserve(static_cast<std::size_t>(std::max(g.NumRows, 0)));
+        for (auto* v : {&CosLambda, &SinLambda}) v->reserve(static_cast<std::size_t>(std::max(g.NumCols, 0)));
         for (int r = 0; r < g.NumRows; ++r) {
             const double theta = (90 - (r * g.DY + g.YMin)) * DegToRad;
             SinTheta.push_back(std::sin(theta));

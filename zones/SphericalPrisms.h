@@ -130,15 +130,21 @@ int CutEdgeWithCircle(const TPrismSettings& s, const TPrismWorkspace& w, int tri
 // slots 0, 1, 2, each with its face list.
 int ClipTriangle(const TPrismSettings& s, TPrismWorkspace& w, int triangle);
 
-// Adds the prisms of every cell of the grid window: topo the downward
-// attraction [mGal] at P of the terrain between the sphere and the terrain
-// surface inside the ring, cap that of the shell up to the computation height
-// over the same pieces (constant density only; with the density grid it stays
-// -0.0). Both start at -0.0. After every cell pending messages are let
-// through; a set AbortRequested ends the sum with false, a set
-// CancelRequested asks "Cancel calculation?": Yes ends it with false, No
-// clears the flag and the cells go on. The hourglass cursor shows meanwhile.
-// True when all cells are done.
+// Adds the prisms of every cell of the grid window (the window's nodes when
+// the grid is held in memory, the whole file's through Interpolate when it
+// stays on disk; blank nodes in memory and heights below 0 count as 0): topo
+// the downward attraction [mGal] at P of the terrain between the sphere and
+// the terrain surface inside the ring, cap that of the shell up to the
+// computation height over the same pieces (constant density only; with the
+// density grid it stays -0.0). Both start at -0.0; a prism whose top meets
+// its bottom at every corner has no volume and adds nothing, so a terrain at
+// height 0 leaves topo, and a computation height of 0 leaves cap, at -0.0.
+// After every cell pending messages are let through; a set AbortRequested
+// ends the sum with false, a set CancelRequested asks "Cancel calculation?":
+// Yes ends it with false, No clears the flag and the cells go on. The
+// hourglass cursor shows meanwhile and the cursor is restored on both ways
+// out. True when all cells are done. Nothing is allocated inside the loop
+// over the cells.
 bool SumPrisms(const TPrismSettings& s, TPrismWorkspace& w, double& topo, double& cap);
 
 }  // namespace zones

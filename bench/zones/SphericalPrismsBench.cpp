@@ -11,9 +11,28 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
+
+// Counts the program's heap allocations, to show that SumPrisms allocates
+// nothing per cell.
+namespace {
+std::atomic<long> Allocations{0};
+}
+
+// Out of line, so that the compiler pairs no inlined malloc with a free.
+[[gnu::noinline]] void* operator new(std::size_t size)
+{
+    ++Allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -23,7 +42,10 @@ constexpr double StationLat = 49.0, StationLon = 19.5;
 constexpr double Cell = 30.0 / 3600;
 
 // A smooth synthetic terrain of 150 .. 1450 m [m] over ETRS89 degrees.
-double Terrain(double lon, double lat) { return 800 + 500 * std::sin(3.1 * lon) * std::cos(4.3 * lat) + 150 * std::sin(17 * lon + 11 * lat); }
+double Terrain(double lon, double lat)
+{
+    return 800 + 500 * std::sin(3.1 * lon) * std::cos(4.3 * lat) + 150 * std::sin(17 * lon + 11 * lat);
+}
 
 // One 30-second prism at distance [m] north-east of the station, with the
 // computation point 300 m above the sphere at the station; cap up to it.
@@ -144,12 +166,16 @@ void SumT32(benchmark::State& state, bool densityGrid)
     for (int k = 0; k < 3; ++k) s.P[k] = (s.R + s.Hc) * s.U[k];
     TPrismWorkspace w;
     double topo = 0, cap = 0;
+    long allocations = 0;
     for (auto _ : state) {
+        const long before = Allocations;
         SumPrisms(s, w, topo, cap);
+        allocations = Allocations - before;
         benchmark::DoNotOptimize(topo);
         benchmark::DoNotOptimize(cap);
     }
     state.counters["cells"] = static_cast<double>(grid->NumCols - 1) * (grid->NumRows - 1);
+    state.counters["allocations"] = static_cast<double>(allocations);
     state.counters["topo_mGal"] = topo;
     state.counters["cap_mGal"] = cap;
 }

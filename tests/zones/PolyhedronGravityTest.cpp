@@ -568,7 +568,8 @@ TEST(PolyhedronGravity, LongListsAndLargeFaces)
 
     TVector sum{0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-        const TVector g = Kernel(StandardPrism, {fourVertices.begin() + 18 * i, fourVertices.begin() + 18 * (i + 1)}, p);
+        const TVertices one(fourVertices.begin() + 18 * i, fourVertices.begin() + 18 * (i + 1));
+        const TVector g = Kernel(StandardPrism, one, p);
         for (int k = 0; k < 3; ++k) sum[k] += g[k];
     }
     ASSERT_GT(four.size(), 64u);

@@ -128,7 +128,8 @@ void CheckPrisms(const TScene& scene, const TPlanePoint (&corners)[3], double ra
         for (int j = 0; j < 3; ++j) {
             const TPointOnSphere p = Expected(corners, prisms[k][static_cast<std::size_t>(j)], radius);
             for (int c = 0; c < 3; ++c) {
-                EXPECT_NEAR(slot.Terrain[3 * j + c], (R + p.H) * p.E[c], 1e-6) << name << " prism " << k << " top " << j;
+                EXPECT_NEAR(slot.Terrain[3 * j + c], (R + p.H) * p.E[c], 1e-6)
+                    << name << " prism " << k << " top " << j;
                 EXPECT_NEAR(slot.Terrain[9 + 3 * j + c], R * p.E[c], 1e-6) << name << " prism " << k << " bottom " << j;
                 EXPECT_NEAR(slot.Cap[3 * j + c], (R + Hc) * p.E[c], 1e-6) << name << " prism " << k << " cap " << j;
             }
@@ -254,21 +255,24 @@ TEST(SphericalPrisms, ClipTriangleGivesThePrismsOfEachRow)
         {"inner 1 and 3", true, {In2a, Far, In2b}, 1, {Op(2, Cut(3, 0), Cut(1, 0))}},
         {"inner 2 and 3", true, {Far, In2b, In2a}, 1, {Op(1, Cut(1, 0), Cut(2, 0))}},
         {"outer 1, 2 cuts", false, {In1, MissA, MissB}, 1, {Op(1, Cut(1, 0), Cut(2, 0))}},
-        {"outer 1, 3 cuts", false, {In1, TouchA, TouchB}, 2, {Op(1, Cut(1, 0), Cut(3, 0)), Op(1, Cut(3, 0), Cut(2, 0))}},
+        {"outer 1, 3 cuts", false, {In1, TouchA, TouchB}, 2, {
+         Op(1, Cut(1, 0), Cut(3, 0)), Op(1, Cut(3, 0), Cut(2, 0))}},
         {"outer 1, 4 cuts",
          false,
          {In1, CrossA, CrossB},
          3,
          {Op(1, Cut(1, 0), Cut(3, 0)), Op(1, Cut(3, 0), Cut(3, 1)), Op(1, Cut(3, 1), Cut(2, 0))}},
         {"outer 2, 2 cuts", false, {MissB, In1, MissA}, 1, {Op(2, Cut(3, 0), Cut(1, 0))}},
-        {"outer 2, 3 cuts", false, {TouchB, In1, TouchA}, 2, {Op(2, Cut(3, 0), Cut(2, 0)), Op(2, Cut(2, 0), Cut(1, 0))}},
+        {"outer 2, 3 cuts", false, {TouchB, In1, TouchA}, 2, {
+         Op(2, Cut(3, 0), Cut(2, 0)), Op(2, Cut(2, 0), Cut(1, 0))}},
         {"outer 2, 4 cuts",
          false,
          {CrossB, In1, CrossA},
          3,
          {Op(2, Cut(3, 0), Cut(2, 1)), Op(2, Cut(2, 1), Cut(2, 0)), Op(2, Cut(2, 0), Cut(1, 0))}},
         {"outer 3, 2 cuts", false, {MissA, MissB, In1}, 1, {Op(3, Cut(2, 0), Cut(3, 0))}},
-        {"outer 3, 3 cuts", false, {TouchA, TouchB, In1}, 2, {Op(3, Cut(2, 0), Cut(1, 0)), Op(3, Cut(1, 0), Cut(3, 0))}},
+        {"outer 3, 3 cuts", false, {TouchA, TouchB, In1}, 2, {
+         Op(3, Cut(2, 0), Cut(1, 0)), Op(3, Cut(1, 0), Cut(3, 0))}},
         {"outer 3, 4 cuts",
          false,
          {CrossA, CrossB, In1},
@@ -576,7 +580,8 @@ TEST(SumPrisms, CancelAfterEveryCellAndTheCursor)
 {
     gridtest::TTempDir dir;
     const double step = 30.0 / 3600;
-    Write(LonLatGrid(12, 10, 18.96, 48.97, step, [](double lon, double) { return 300 + 1000 * (lon - 18.96); }), dir.Path("small.grd"));
+    auto slope = [](double lon, double) { return 300 + 1000 * (lon - 18.96); };
+    Write(LonLatGrid(12, 10, 18.96, 48.97, step, slope), dir.Path("small.grd"));
     auto grid = LoadGrid(dir.Path("small.grd"), false);
     const int cells = 11 * 9;
     unsigned char cancel = 0, abort = 0;
@@ -731,7 +736,8 @@ TEST(SumPrisms, UniformTerrainMatchesTheShellSegment)
 
     // Terrain at the computation height: T = 0 within rounding.
     const double step = 30.0 / 3600;
-    Write(LonLatGrid(30, 22, lon0 - 0.12, lat0 - 0.08, step, [](double, double) { return 380; }), dir.Path("level.grd"));
+    auto level380 = [](double, double) { return 380; };
+    Write(LonLatGrid(30, 22, lon0 - 0.12, lat0 - 0.08, step, level380), dir.Path("level.grd"));
     auto level = LoadGrid(dir.Path("level.grd"), false);
     TPrismSettings s = Station(level.get(), lat0, lon0, 500, 5000, 380);
     TPrismWorkspace w;
@@ -764,7 +770,8 @@ TEST(SumPrisms, GridInMemoryAndOnDisk)
 
     // Blank and negative nodes against the same terrain with 0 written there.
     auto holes = [&](double lon, double lat) -> double {
-        const int c = static_cast<int>(std::lround((lon - lon0) / step)), r = static_cast<int>(std::lround((lat - lat0) / step));
+        const int c = static_cast<int>(std::lround((lon - lon0) / step));
+        const int r = static_cast<int>(std::lround((lat - lat0) / step));
         if ((c + r) % 7 == 0) return TGridImport::BlankValue * 1.000001;
         if ((c * r) % 5 == 1) return -35;
         return height(lon, lat);
