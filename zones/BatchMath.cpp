@@ -7,8 +7,8 @@ namespace zones {
 #if defined(__x86_64__)
 
 namespace {
-
 const bool Avx2 = __builtin_cpu_supports("avx2");
+}  // namespace
 
 __attribute__((target("avx2"))) void Log1pAvx2(const double* x, double* y, int n)
 {
@@ -30,8 +30,6 @@ void Atan2Sse2(const double* y, const double* x, double* out, int n)
 {
     for (int i = 0; i < n; i += 2) _mm_storeu_pd(out + i, _ZGVbN2vv_atan2(_mm_loadu_pd(y + i), _mm_loadu_pd(x + i)));
 }
-
-}  // namespace
 
 bool HasAvx2() { return Avx2; }
 

@@ -34,4 +34,13 @@ void BatchLog1p(const double* x, double* y, int n);
 // out[i] = atan2(y[i], x[i]) for i < n; n is a multiple of BatchWidth.
 void BatchAtan2(const double* y, const double* x, double* out, int n);
 
+#if defined(__x86_64__)
+// The two variants the batch functions choose between, for their tests; the
+// AVX2 ones only where HasAvx2().
+void Log1pAvx2(const double* x, double* y, int n);
+void Atan2Avx2(const double* y, const double* x, double* out, int n);
+void Log1pSse2(const double* x, double* y, int n);
+void Atan2Sse2(const double* y, const double* x, double* out, int n);
+#endif
+
 }  // namespace zones

@@ -44,8 +44,14 @@
 // that keeps it finite, so no floating-point flag is raised. The product of a
 // face's fan is 0 only where P lies on the face's border, in its plane
 // (h = 0); the arc tangent then takes (0, 1) instead, as the vector atan2
-// raises the invalid-operation flag for (0, 0). The logarithms
-// and arc tangents of a body are evaluated in batches.
+// raises the invalid-operation flag for (0, 0).
+//
+// Two evaluations share these formulas: one for any face list, vertex by
+// vertex, edge by edge and face by face, with the logarithms and arc tangents
+// in batches; and one for the bodies the zones use (the prism, the terrain
+// prism with its cap), whose layout is derived from their face lists at
+// compile time and which runs four edges, fan triangles or faces at a time
+// on AVX2. Without AVX2 the prisms take the first.
 
 namespace zones {
 

@@ -71,8 +71,8 @@ struct TPrismSettings {
     // such a run before it starts.
     bool UseDensityGrid = false;
     TGridImport* DensityGrid = nullptr;
-    int DensityGridCoord = 10;  // item index of the density grid's coordinate type
-    TCoordinate* Coordinate = nullptr;  // for density lookups in other types
+    int DensityGridCoord = 10;          // item index of the density grid's coordinate type
+    TCoordinate* Coordinate = nullptr;  // converts for a density grid of another type than ETRS89
     // The window's flags, looked at after every cell (both may be null).
     unsigned char* CancelRequested = nullptr;
     const unsigned char* AbortRequested = nullptr;
