@@ -185,6 +185,11 @@ TEST(RunControlTable, SubzonesChecksAndZonesInOrder)
              w.txt_k1->SetText("2");
          }),
          {}, {"Elevation grid for T1 is required field"}},
+        {"T1: grid before density", only({1}, [](TForm1& w) {
+             w.txt_grdt1->SetText("");
+             w.txt_dens->SetText("x");
+         }),
+         {}, {"Elevation grid for T1 is required field"}},
         {"T2: points before grid", only({2}, [](TForm1& w) {
              w.gridT0->SetText("");
              w.txt_k2->SetText("2");
@@ -208,6 +213,11 @@ TEST(RunControlTable, SubzonesChecksAndZonesInOrder)
         {"T31: segment before points", only({3}, [](TForm1& w) {
              w.txt_segt3i->SetText("0");
              w.txt_k3i->SetText("2");
+         }),
+         {}, {kSegSec}},
+        {"T32: segment before the increment is read", only({4}, [](TForm1& w) {
+             w.txt_segt3o->SetText("0");
+             w.txt_increment3o->SetText("x");
          }),
          {}, {kSegSec}},
         // The range of the data file.
