@@ -427,6 +427,22 @@ TEST_F(RunControl, PrismsOfT31AndT32GetEachSubzonesDistancesAsArguments)
     EXPECT_TRUE(Script.Messages().empty());
 }
 
+TEST_F(RunControl, EachZoneTakesItsOwnDensityType)
+{
+    // Two patterns that tell every pair of zones apart.
+    apptest::WriteDensityGrid(Dir.Path("density.grd"));
+    W->txt_densgrd->SetText(Dir.Path("density.grd"));
+    TRadioGroup* groups[] = {W->rg_dens1, W->rg_dens2, W->rg_dens3i, W->rg_dens3o};
+    for (const std::vector<int>& grid : {std::vector<int>{1, 0, 0, 1}, std::vector<int>{1, 1, 0, 0}}) {
+        for (int i = 0; i < 4; ++i) groups[i]->SetItemIndex(grid[i] == 1 ? 0 : 1);
+        Fakes.Calls.clear();
+        Calc();
+        ASSERT_EQ(Fakes.Calls.size(), 4u);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Fakes.Calls[i].UseDensityGrid, grid[i]) << Fakes.Calls[i].Zone;
+    }
+    EXPECT_TRUE(Script.Messages().empty());
+}
+
 TEST_F(RunControl, AZoneOnTheDensityGridLeavesTheConstantDensityAsItWas)
 {
     apptest::WriteDensityGrid(Dir.Path("density.grd"));
