@@ -99,12 +99,14 @@ bool CheckDataCoordRange(const std::string& path, int coordType)
 {
     if (coordType == UserCoordinateType) return true;
     std::FILE* stream = std::fopen(path.c_str(), "r");
-    if (stream == nullptr) {
+    // A folder opens here but cannot be read: it is no data file either.
+    const bool ok = stream != nullptr && DataCoordRangeOk(stream, coordType);
+    const bool unreadable = stream == nullptr || std::ferror(stream) != 0;
+    if (stream != nullptr) std::fclose(stream);
+    if (unreadable) {
         platform::ShowMessage("Error by opening file " + path);
         return false;
     }
-    const bool ok = DataCoordRangeOk(stream, coordType);
-    std::fclose(stream);
     return ok;
 }
 

@@ -30,8 +30,8 @@ bool IsNotNumericLine(const char* line);
 bool DataCoordRangeOk(std::FILE* stream, int coordType);
 
 // The check of the data file at `path`: true at once for the user type,
-// without opening the file. A file that cannot be opened shows "Error by
-// opening file " followed by the path and gives false.
+// without opening the file. A file that cannot be opened or read (a folder)
+// shows "Error by opening file " followed by the path and gives false.
 bool CheckDataCoordRange(const std::string& path, int coordType);
 
 // The same check over a file's contents held in memory.

@@ -198,6 +198,13 @@ const ZoneTab kZoneTabs[4] = {
 #undef CTL
 #undef NO_CTL
 
+// The control that a slot of the window names.
+template <class T>
+T* Ctl(const TForm1& f, Slot<T> s)
+{
+    return f.*s.Member;
+}
+
 // The zone computations on the progress windows created at start-up.
 TForm1::TZoneCalls ProgressWindowCalls()
 {
@@ -461,55 +468,37 @@ enum class TSegmentRule {
 
 }  // namespace
 
+// What the run adds to a zone's tab (kZoneTabs[Zone - 1], whose controls it
+// reads): the Calc box, the distances and how the zone's checks run.
 struct TForm1::TZoneRun {
     int Zone;  // 1 T1, 2 T2, 3 T31, 4 T32
-    TTabSheet* TForm1::*Sheet;
     const char* TabName;
     TCheckBox* TForm1::*Calc;
-    TEdit* TForm1::*InnerEdit;
-    TEdit* TForm1::*OuterEdit;
+    TEdit* TForm1::*InnerEdit;  // T1's own; for the others the outer distance of the zone before
     double TForm1::*Inner;
     double TForm1::*Outer;
-    TEdit* TForm1::*SubzoneEdit;
     std::vector<double> TForm1::*Subzones;
-    TCheckBox* TForm1::*Fixed;
-    TEdit* TForm1::*Grid;
     const char* GridRequired;
     bool GridCheckedEachCall;
-    TComboBox* TForm1::*GridCoord;  // none on the ETRS89 zones
-    TRadioGroup* TForm1::*Density;
-    TCheckBox* TForm1::*InterHeight;
-    TEdit* TForm1::*IncrementEdit;
-    TEdit* TForm1::*PointsEdit;
-    TEdit* TForm1::*SegmentEdit;
-    TSegmentRule Segment;
+    TSegmentRule Segment;  // the segment edit is the tab's first boundary edit
     const char* SegmentTooSmall;
-    TRadioGroup* TForm1::*Method;  // none for T1, whose computation reads rg_calc1 itself
-    TComboBox* TForm1::*Inter;
     bool ReadOuterAgain;  // the outer distance is read again once the zone has run
+
+    const ZoneTab& Tab() const { return kZoneTabs[Zone - 1]; }
 };
 
 const TForm1::TZoneRun TForm1::ZoneRuns[4] = {
-    {1, &TForm1::TabSheet1, "T1", &TForm1::CHB_T1, &TForm1::txt_dist0, &TForm1::txt_dist1, &TForm1::Dist0,
-     &TForm1::Dist1, &TForm1::txt_subt1, &TForm1::SubzonesT1, &TForm1::chb_fix1, &TForm1::txt_grdt1,
-     "Elevation grid for T1 is required field", false, &TForm1::cmb_gridt1, &TForm1::rg_dens1, &TForm1::chb_inter1,
-     &TForm1::txt_increment1, &TForm1::txt_k1, nullptr, TSegmentRule::None, nullptr, nullptr, &TForm1::cmb_inter1,
+    {1, "T1", &TForm1::CHB_T1, &TForm1::txt_dist0, &TForm1::Dist0, &TForm1::Dist1, &TForm1::SubzonesT1,
+     "Elevation grid for T1 is required field", false, TSegmentRule::None, nullptr, true},
+    {2, "T2", &TForm1::CHB_T2, &TForm1::txt_dist1, &TForm1::Dist1, &TForm1::Dist2, &TForm1::SubzonesT2,
+     "Elevation grid for T2 is required field", true, TSegmentRule::TemplateEachCall,
+     "Minimum segment size for T2 is 1 m.", true},
+    {3, "T31", &TForm1::CHB_T3, &TForm1::txt_dist2, &TForm1::Dist2, &TForm1::Dist3, &TForm1::SubzonesT31,
+     "Elevation grid for T31 is required field", false, TSegmentRule::EveryMethod, "Segment size must be >= 1 sec",
      true},
-    {2, &TForm1::TabSheet2, "T2", &TForm1::CHB_T2, &TForm1::txt_dist1, &TForm1::txt_dist2, &TForm1::Dist1,
-     &TForm1::Dist2, &TForm1::txt_subt2, &TForm1::SubzonesT2, &TForm1::chb_fix2, &TForm1::gridT0,
-     "Elevation grid for T2 is required field", true, &TForm1::CMB_gridCoord, &TForm1::rg_dens2, &TForm1::chb_inter2,
-     &TForm1::txt_increment2, &TForm1::txt_k2, &TForm1::seg, TSegmentRule::TemplateEachCall,
-     "Minimum segment size for T2 is 1 m.", &TForm1::rg_calc2, &TForm1::cmb_inter2, true},
-    {3, &TForm1::TabSheet3, "T31", &TForm1::CHB_T3, &TForm1::txt_dist2, &TForm1::txt_dist3, &TForm1::Dist2,
-     &TForm1::Dist3, &TForm1::txt_subt31, &TForm1::SubzonesT31, &TForm1::chb_fix3i, &TForm1::gridT3,
-     "Elevation grid for T31 is required field", false, nullptr, &TForm1::rg_dens3i, &TForm1::chb_inter3i,
-     &TForm1::txt_increment3i, &TForm1::txt_k3i, &TForm1::txt_segt3i, TSegmentRule::EveryMethod,
-     "Segment size must be >= 1 sec", &TForm1::rg_calc3i, &TForm1::cmb_inter3i, true},
-    {4, &TForm1::TabSheet4, "T32", &TForm1::CHB_T3o, &TForm1::txt_dist3, &TForm1::txt_dist4, &TForm1::Dist3,
-     &TForm1::Dist4, &TForm1::txt_subt32, &TForm1::SubzonesT32, &TForm1::chb_fix3o, &TForm1::gridT3o,
-     "Elevation grid for T32 is required field", false, nullptr, &TForm1::rg_dens3o, &TForm1::chb_inter3o,
-     &TForm1::txt_increment3o, &TForm1::txt_k3o, &TForm1::txt_segt3o, TSegmentRule::EveryMethod,
-     "Segment size must be >= 1 sec", &TForm1::rg_calc3o, &TForm1::cmb_inter3o, false},
+    {4, "T32", &TForm1::CHB_T3o, &TForm1::txt_dist3, &TForm1::Dist3, &TForm1::Dist4, &TForm1::SubzonesT32,
+     "Elevation grid for T32 is required field", false, TSegmentRule::EveryMethod, "Segment size must be >= 1 sec",
+     false},
 };
 
 // ---------------------------------------------------------------- events
@@ -602,17 +591,17 @@ void TForm1::CheckForNumber(TObject* Sender)
     try {
         const ZoneTab* points = nullptr;
         for (const ZoneTab& z : kZoneTabs)
-            if (this->*z.Points.Edit.Member == edit) points = &z;
+            if (Ctl(*this, z.Points.Edit) == edit) points = &z;
         if (points != nullptr) {
             // A count of points: an integer. Its own "Calc only Increment"
             // box is hidden while it asks for points; the others show.
             const int k = StrToInt(edit->Text());
-            for (const ZoneTab& z : kZoneTabs) (this->*z.IncrementOnly.Member)->SetVisible(!(&z == points && k > 0));
+            for (const ZoneTab& z : kZoneTabs) Ctl(*this, z.IncrementOnly)->SetVisible(!(&z == points && k > 0));
             return;
         }
         StrToFloat(edit->Text());
         for (const TZoneRun& z : ZoneRuns)
-            if (edit == this->*z.InnerEdit || edit == this->*z.OuterEdit) {
+            if (edit == this->*z.InnerEdit || edit == Ctl(*this, z.Tab().Outer.Edit)) {
                 UpdateTabCaptions();
                 break;
             }
@@ -626,9 +615,9 @@ void TForm1::UpdateTabCaptions()
 {
     // The texts as typed, not the numbers they hold.
     for (const TZoneRun& z : ZoneRuns)
-        (this->*z.Sheet)
+        Ctl(*this, z.Tab().Sheet)
             ->SetCaption(std::string(z.TabName) + "(" + (this->*z.InnerEdit)->Text() + " - " +
-                         (this->*z.OuterEdit)->Text() + "m)");
+                         Ctl(*this, z.Tab().Outer.Edit)->Text() + "m)");
 }
 
 void TForm1::CMB_dataCoordChange(TObject*)
@@ -661,9 +650,9 @@ void TForm1::rg_dens1Click(TObject*)
 void TForm1::EnableSegment(int zoneIndex)
 {
     const ZoneTab& z = kZoneTabs[zoneIndex];
-    const bool on = (this->*z.Method.Member)->ItemIndex() == kTemplate;
-    (this->*z.First.Edit.Member)->SetEnabled(on);
-    (this->*z.First.Label.Member)->SetEnabled(on);
+    const bool on = Ctl(*this, z.Method)->ItemIndex() == kTemplate;
+    Ctl(*this, z.First.Edit)->SetEnabled(on);
+    Ctl(*this, z.First.Label)->SetEnabled(on);
 }
 
 void TForm1::rg_calc2Click(TObject*) { EnableSegment(1); }
@@ -674,10 +663,10 @@ void TForm1::rg_calc3oClick(TObject*) { EnableSegment(3); }
 void TForm1::IncrementOnlyClick(int zoneIndex)
 {
     const ZoneTab& z = kZoneTabs[zoneIndex];
-    const bool only = (this->*z.IncrementOnly.Member)->Checked();
-    if (only) (this->*z.Points.Edit.Member)->SetText("0");
-    (this->*z.Points.Edit.Member)->SetEnabled(!only);
-    (this->*z.Points.Label.Member)->SetEnabled(!only);
+    const bool only = Ctl(*this, z.IncrementOnly)->Checked();
+    if (only) Ctl(*this, z.Points.Edit)->SetText("0");
+    Ctl(*this, z.Points.Edit)->SetEnabled(!only);
+    Ctl(*this, z.Points.Label)->SetEnabled(!only);
 }
 
 void TForm1::chb_increment1Click(TObject*) { IncrementOnlyClick(0); }
@@ -817,7 +806,7 @@ void TForm1::btn_CalcClick(TObject*)
 bool TForm1::CheckSubzoneText()
 {
     for (const TZoneRun& z : ZoneRuns)
-        for (const std::string& item : SplitDelimited(Trim((this->*z.SubzoneEdit)->Text()), ';'))
+        for (const std::string& item : SplitDelimited(Trim(Ctl(*this, z.Tab().Subzones.Edit)->Text()), ';'))
             if (double value = 0; !TryStrToFloat(item, value)) return false;
     return true;
 }
@@ -861,7 +850,7 @@ void TForm1::Run()
     }
     for (const TZoneRun& z : ZoneRuns) {
         if (!(this->*z.Calc)->Checked()) continue;
-        this->*z.Subzones = BuildSubzones((this->*z.SubzoneEdit)->Text(), z.Zone);
+        this->*z.Subzones = BuildSubzones(Ctl(*this, z.Tab().Subzones.Edit)->Text(), z.Zone);
         if (!SubzonesInsideZone(this->*z.Subzones, this->*z.Inner, this->*z.Outer)) {
             ShowMessage("Error in input subzones - must be inside zone boundaries!");
             return;
@@ -876,7 +865,7 @@ void TForm1::Run()
     // One density grid, loaded whole, serves every zone of the run.
     DensityGrid = nullptr;
     const bool densityGridUsed = std::any_of(std::begin(ZoneRuns), std::end(ZoneRuns), [this](const TZoneRun& z) {
-        return (this->*z.Calc)->Checked() && (this->*z.Density)->ItemIndex() == kDensityGrid;
+        return (this->*z.Calc)->Checked() && Ctl(*this, z.Tab().Density)->ItemIndex() == kDensityGrid;
     });
     if (densityGridUsed) {
         DensityGridOwner = std::make_unique<TGridImport>();
@@ -890,7 +879,7 @@ void TForm1::Run()
 
 void TForm1::SetDensity(const TZoneRun& z)
 {
-    if ((this->*z.Density)->ItemIndex() == kDensityGrid) {
+    if (Ctl(*this, z.Tab().Density)->ItemIndex() == kDensityGrid) {
         UseDensityGrid = 1;
     } else {
         ConstDensity = StrToFloat(txt_dens->Text());
@@ -902,13 +891,14 @@ void TForm1::SetDensity(const TZoneRun& z)
 // False stops the run.
 bool TForm1::RunZone(const TZoneRun& z)
 {
+    const ZoneTab& tab = z.Tab();
     auto gridMissing = [&] {
-        if (!(this->*z.Grid)->Text().empty()) return false;
+        if (!Ctl(*this, tab.Grid.Edit)->Text().empty()) return false;
         ShowMessage(z.GridRequired);
         return true;
     };
     auto readSegment = [&] {
-        SegmentSize = StrToFloat((this->*z.SegmentEdit)->Text());
+        SegmentSize = StrToFloat(Ctl(*this, tab.First.Edit)->Text());
         if (SegmentSize >= 1) return true;
         ShowMessage(z.SegmentTooSmall);
         return false;
@@ -916,10 +906,10 @@ bool TForm1::RunZone(const TZoneRun& z)
 
     if (!z.GridCheckedEachCall && gridMissing()) return false;
     SetDensity(z);
-    UseInterpolatedHeight = (this->*z.InterHeight)->Checked() ? 1 : 0;
+    UseInterpolatedHeight = Ctl(*this, tab.InterHeight)->Checked() ? 1 : 0;
     if (z.Segment == TSegmentRule::EveryMethod && !readSegment()) return false;
-    Increment = StrToFloat((this->*z.IncrementEdit)->Text());
-    PointsAround = StrToInt((this->*z.PointsEdit)->Text());
+    Increment = StrToFloat(Ctl(*this, tab.Increment.Edit)->Text());
+    PointsAround = StrToInt(Ctl(*this, tab.Points.Edit)->Text());
     if (PointsAround > 0 && Increment == 0) {
         ShowMessage("If number points around point of calc > 0 then Increment must not be zero");
         return false;
@@ -929,7 +919,7 @@ bool TForm1::RunZone(const TZoneRun& z)
         ShowMessage("Number of points around point of calc must not be negative");
         return false;
     }
-    if (z.GridCoord != nullptr && (this->*z.GridCoord)->ItemIndex() == kUserGrid &&
+    if (tab.Coord.Member != nullptr && Ctl(*this, tab.Coord)->ItemIndex() == kUserGrid &&
         CMB_dataCoord->ItemIndex() != kUserData) {
         ShowMessage("For User X-easting, Y-northing coordinate data and coordinate grid must be the same");
         return false;
@@ -939,41 +929,44 @@ bool TForm1::RunZone(const TZoneRun& z)
     // Consecutive rings, or with the fixed inner distance rings that all
     // start at the zone's inner distance.
     const std::vector<double>& bounds = this->*z.Subzones;
-    const bool fixed = (this->*z.Fixed)->Checked();
+    const bool fixed = Ctl(*this, tab.Fixed)->Checked();
     this->*z.Inner = bounds[0];
     for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
         if (!fixed) this->*z.Inner = bounds[i];
         this->*z.Outer = bounds[i + 1];
         if (z.GridCheckedEachCall && gridMissing()) return false;
-        const bool templateMethod = z.Method == nullptr || (this->*z.Method)->ItemIndex() == kTemplate;
-        if (z.Segment == TSegmentRule::TemplateEachCall && templateMethod && !readSegment()) return false;
+        if (z.Segment == TSegmentRule::TemplateEachCall && TemplateMethod(z) && !readSegment()) return false;
         if (!CallZone(z)) return false;
         // The window was closed meanwhile: nothing more runs.
         if (CloseAfterRun) return false;
     }
-    if (z.ReadOuterAgain) this->*z.Outer = StrToFloat((this->*z.OuterEdit)->Text());
+    if (z.ReadOuterAgain) this->*z.Outer = StrToFloat(Ctl(*this, tab.Outer.Edit)->Text());
     return true;
 }
 
+// T2, T31 and T32 run the template method on item 0 of their method group,
+// the prisms otherwise; T1's one computation reads its method itself.
+bool TForm1::TemplateMethod(const TZoneRun& z) const { return Ctl(*this, z.Tab().Method)->ItemIndex() == kTemplate; }
+
 bool TForm1::CallZone(const TZoneRun& z)
 {
+    const ZoneTab& tab = z.Tab();
     const std::string data = dataPath->Text();
     const int coord = CMB_dataCoord->ItemIndex();
-    const std::string grid = (this->*z.Grid)->Text();
-    const int gridCoord = z.GridCoord != nullptr ? (this->*z.GridCoord)->ItemIndex() : 0;
-    const int interp = (this->*z.Inter)->ItemIndex();
-    const bool templateMethod = z.Method == nullptr || (this->*z.Method)->ItemIndex() == kTemplate;
+    const std::string grid = Ctl(*this, tab.Grid.Edit)->Text();
+    const int gridCoord = tab.Coord.Member != nullptr ? Ctl(*this, tab.Coord)->ItemIndex() : 0;
+    const int interp = Ctl(*this, tab.Inter)->ItemIndex();
     switch (z.Zone) {
     case 1:
         return ZoneCalls.CalcT1(data, coord, grid, gridCoord, interp);
     case 2:
-        return templateMethod ? ZoneCalls.CalcT2(data, coord, grid, gridCoord, SegmentSize, interp)
-                              : ZoneCalls.CalcT2Prisms(data, coord, grid, gridCoord, interp);
+        return TemplateMethod(z) ? ZoneCalls.CalcT2(data, coord, grid, gridCoord, SegmentSize, interp)
+                                 : ZoneCalls.CalcT2Prisms(data, coord, grid, gridCoord, interp);
     case 3:
-        return templateMethod ? ZoneCalls.CalcT31(data, coord, grid, SegmentSize, interp)
-                              : ZoneCalls.CalcT31Prisms(data, coord, grid, Dist2, Dist3, interp);
+        return TemplateMethod(z) ? ZoneCalls.CalcT31(data, coord, grid, SegmentSize, interp)
+                                 : ZoneCalls.CalcT31Prisms(data, coord, grid, Dist2, Dist3, interp);
     default:
-        return templateMethod ? ZoneCalls.CalcT32(data, coord, grid, SegmentSize, interp)
-                              : ZoneCalls.CalcT32Prisms(data, coord, grid, Dist3, Dist4, interp);
+        return TemplateMethod(z) ? ZoneCalls.CalcT32(data, coord, grid, SegmentSize, interp)
+                                 : ZoneCalls.CalcT32Prisms(data, coord, grid, Dist3, Dist4, interp);
     }
 }

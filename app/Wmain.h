@@ -255,6 +255,7 @@ private:
     void Run();
     bool RunZone(const TZoneRun& zone);
     bool CallZone(const TZoneRun& zone);
+    bool TemplateMethod(const TZoneRun& zone) const;
     void SetDensity(const TZoneRun& zone);
     void FormClose(platform::TObject* Sender, platform::TCloseAction& Action);
 

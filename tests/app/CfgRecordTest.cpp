@@ -287,6 +287,12 @@ TEST(CfgRecordFile, AFolderThatTakesNoFileFailsAndCreatesNothing)
     EXPECT_FALSE(app::WriteCfgRecord(notAFolder + "/morvel.cfg", r));
     EXPECT_FALSE(app::WriteCfgRecord(dir.Path("missing/morvel.cfg"), r));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("")), {}), 1);
+    // A folder in the file's place: the new file is written but cannot
+    // replace it, and is removed again.
+    std::filesystem::create_directory(dir.Path("morvel.cfg"));
+    gridtest::TBytes().Text("x").Write(dir.Path("morvel.cfg/inside"));
+    EXPECT_FALSE(app::WriteCfgRecord(dir.Path("morvel.cfg"), r));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("")), {}), 2);
 }
 
 TEST(CfgRecordFile, AWriteThatFailsHalfwayLeavesTheOldFileWhole)

@@ -414,6 +414,24 @@ TEST_F(ConfigFile, AFileThatCannotBeReadLeavesTheDefaults)
     EXPECT_EQ(w->TabSheet1->Caption(), "untouched");
 }
 
+TEST_F(ConfigFile, LoadingShowsTheFirstTabAndNoFileLeavesTheTabsAsTheyAre)
+{
+    const Bytes b = DefaultRecord();
+    gridtest::TBytes file;
+    file.Data = b;
+    file.Write(Path);
+    for (const bool withFile : {true, false}) {
+        auto w = std::make_unique<TForm1>(nullptr);
+        w->CfgFileName = withFile ? Path : Dir.Path("none.cfg");
+        w->PageControl1->SetActivePage(w->TabSheet3);
+        w->TabSheet2->SetCaption("as it was");
+        w->DoCreate();
+        EXPECT_EQ(w->PageControl1->ActivePage(), withFile ? w->TabSheet1 : w->TabSheet3) << withFile;
+        EXPECT_EQ(w->TabSheet2->Caption(), withFile ? "T2(250 - 5240m)" : "as it was") << withFile;
+    }
+    EXPECT_TRUE(Script.Messages().empty());
+}
+
 TEST_F(ConfigFile, ASaveIntoAFolderThatTakesNoFileSaysSo)
 {
     gridtest::TBytes().Text("x").Write(Dir.Path("file"));

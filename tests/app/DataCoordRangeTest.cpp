@@ -167,12 +167,16 @@ TEST(CheckDataCoordRange, UserTypeOpensNoFileAndAFileThatCannotBeOpenedSaysSo)
     EXPECT_FALSE(app::CheckDataCoordRange("/no/such/file.dat", 1));
     EXPECT_EQ(script.Messages(), std::vector<std::string>{"Error by opening file /no/such/file.dat"});
 
+    // A folder is no data file: the C library opens it, but no line can be read.
     gridtest::TTempDir dir;
+    EXPECT_FALSE(app::CheckDataCoordRange(dir.Path(""), 1));
+    EXPECT_EQ(script.Messages().back(), "Error by opening file " + dir.Path(""));
+
     const std::string path = dir.Path("stations.dat");
     gridtest::TBytes().Text("-400000 -1200000 1 300\n1200000 400000 2 310\n").Write(path);
     EXPECT_TRUE(app::CheckDataCoordRange(path, 0));
     EXPECT_FALSE(app::CheckDataCoordRange(path, 2));
     gridtest::TBytes().Write(path);
     EXPECT_TRUE(app::CheckDataCoordRange(path, 2));  // an empty file passes
-    EXPECT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages().size(), 2u);
 }

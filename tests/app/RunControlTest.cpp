@@ -91,6 +91,9 @@ TEST(RunControlTable, SubzonesChecksAndZonesInOrder)
          {"T1 0-100", "T1 100-200", "T1 200-250"}, {}},
         {"T1 rings, blanks around", only({1}, [](TForm1& w) { w.txt_subt1->SetText(" 100 ; 200 "); }),
          {"T1 0-100", "T1 100-200", "T1 200-250"}, {}},
+        {"T1 rings, a tab and blanks around the text", only({1}, [](TForm1& w) { w.txt_subt1->SetText("\t100;200 \t"); }),
+         {"T1 0-100", "T1 100-200", "T1 200-250"}, {}},
+        {"a text of blanks only", only({1}, [](TForm1& w) { w.txt_subt1->SetText("   "); }), {"T1 0-250"}, {}},
         {"T1 fixed inner distance",
          only({1}, [](TForm1& w) {
              w.txt_subt1->SetText("100;200");
@@ -182,6 +185,11 @@ TEST(RunControlTable, SubzonesChecksAndZonesInOrder)
              w.txt_k1->SetText("2");
          }),
          {}, {"Elevation grid for T1 is required field"}},
+        {"T1: grid before density", only({1}, [](TForm1& w) {
+             w.txt_grdt1->SetText("");
+             w.txt_dens->SetText("x");
+         }),
+         {}, {"Elevation grid for T1 is required field"}},
         {"T2: points before grid", only({2}, [](TForm1& w) {
              w.gridT0->SetText("");
              w.txt_k2->SetText("2");
@@ -207,6 +215,11 @@ TEST(RunControlTable, SubzonesChecksAndZonesInOrder)
              w.txt_k3i->SetText("2");
          }),
          {}, {kSegSec}},
+        {"T32: segment before the increment is read", only({4}, [](TForm1& w) {
+             w.txt_segt3o->SetText("0");
+             w.txt_increment3o->SetText("x");
+         }),
+         {}, {kSegSec}},
         // The range of the data file.
         {"data outside the range", [](TForm1& w) { w.CMB_dataCoord->SetItemIndex(2); }, {}, {kRange}},
         {"data outside the range, no zone", only({}, [](TForm1& w) { w.CMB_dataCoord->SetItemIndex(8); }), {},
@@ -226,6 +239,12 @@ TEST(RunControlTable, SubzonesChecksAndZonesInOrder)
              w.txt_subt1->SetText("300");
          }),
          {}, {kInside}},
+        {"range before the density grid", only({1}, [](TForm1& w) {
+             w.CMB_dataCoord->SetItemIndex(2);
+             w.rg_dens1->SetItemIndex(0);
+             w.txt_densgrd->SetText("/no/such/density.grd");
+         }),
+         {}, {kRange}},
     };
     for (const Case& c : cases) {
         testsupport::DialogScript script;
@@ -347,6 +366,109 @@ TEST_F(RunControl, DistancesAreReadAtTheStartAndTheOuterOnesAgainAfterTheirZone)
     EXPECT_EQ(W->SubzonesT32, (std::vector<double>{20000, 28800}));
 }
 
+TEST(RunControlDistances, EachZonesOuterDistanceButT32sIsReadAgainAfterTheZone)
+{
+    // A zone whose inner distance lies above its outer one runs from the
+    // smaller to the larger, so its last ring ends on the edit's inner
+    // distance; reading the outer edit again puts the typed value back.
+    struct Case {
+        int zone;
+        TEdit* TForm1::*edit;
+        const char* text;
+        std::string ring;
+        double dist[5];  // Dist0 to Dist4 after the run
+    };
+    const Case cases[] = {
+        {1, &TForm1::txt_dist0, "300", "T1 250-300", {250, 250, 5240, 28800, 166730}},
+        {2, &TForm1::txt_dist2, "200", "T2 200-250", {0, 200, 200, 28800, 166730}},
+        {3, &TForm1::txt_dist3, "5000", "T31 5000-5240", {0, 250, 5000, 5000, 166730}},
+        {4, &TForm1::txt_dist4, "20000", "T32 20000-28800", {0, 250, 5240, 20000, 28800}},
+    };
+    for (const Case& c : cases) {
+        testsupport::DialogScript script;
+        TRunBench bench;
+        TForm1& w = *bench.W;
+        CheckZones(w, {c.zone});
+        (w.*c.edit)->SetText(c.text);
+        bench.Calc();
+        EXPECT_EQ(bench.Fakes.Rings(), Strings{c.ring}) << c.zone;
+        const double after[5] = {w.Dist0, w.Dist1, w.Dist2, w.Dist3, w.Dist4};
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(after[i], c.dist[i]) << "zone " << c.zone << ", Dist" << i;
+        EXPECT_TRUE(script.Messages().empty());
+    }
+}
+
+TEST_F(RunControl, PrismsOfT31AndT32GetEachSubzonesDistancesAsArguments)
+{
+    CheckZones(*W, {3, 4});
+    W->rg_calc3i->SetItemIndex(1);
+    W->rg_calc3o->SetItemIndex(1);
+    W->txt_subt31->SetText("10000");
+    W->txt_subt32->SetText("50000");
+    W->chb_fix3o->SetChecked(true);
+    Calc();
+    struct Expected {
+        const char* zone;
+        double inner, outer;
+    };
+    const Expected expected[] = {
+        {"T31p", 5240, 10000}, {"T31p", 10000, 28800}, {"T32p", 28800, 50000}, {"T32p", 28800, 166730}};
+    ASSERT_EQ(Fakes.Calls.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const TCall& call = Fakes.Calls[i];
+        EXPECT_EQ(call.Zone, expected[i].zone) << i;
+        EXPECT_EQ(call.Inner, expected[i].inner) << i;
+        EXPECT_EQ(call.Outer, expected[i].outer) << i;
+        // The same distances stand in the run parameters.
+        const int inner = call.Zone == "T31p" ? 2 : 3;
+        EXPECT_EQ(call.Dist[inner], expected[i].inner) << i;
+        EXPECT_EQ(call.Dist[inner + 1], expected[i].outer) << i;
+    }
+    EXPECT_TRUE(Script.Messages().empty());
+}
+
+TEST_F(RunControl, EachZoneTakesItsOwnDensityType)
+{
+    // Two patterns that tell every pair of zones apart.
+    apptest::WriteDensityGrid(Dir.Path("density.grd"));
+    W->txt_densgrd->SetText(Dir.Path("density.grd"));
+    TRadioGroup* groups[] = {W->rg_dens1, W->rg_dens2, W->rg_dens3i, W->rg_dens3o};
+    for (const std::vector<int>& grid : {std::vector<int>{1, 0, 0, 1}, std::vector<int>{1, 1, 0, 0}}) {
+        for (int i = 0; i < 4; ++i) groups[i]->SetItemIndex(grid[i] == 1 ? 0 : 1);
+        Fakes.Calls.clear();
+        Calc();
+        ASSERT_EQ(Fakes.Calls.size(), 4u);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Fakes.Calls[i].UseDensityGrid, grid[i]) << Fakes.Calls[i].Zone;
+    }
+    EXPECT_TRUE(Script.Messages().empty());
+}
+
+TEST_F(RunControl, AZoneOnTheDensityGridLeavesTheConstantDensityAsItWas)
+{
+    apptest::WriteDensityGrid(Dir.Path("density.grd"));
+    W->txt_densgrd->SetText(Dir.Path("density.grd"));
+    W->rg_dens1->SetItemIndex(0);
+    W->txt_dens->SetText("2.2");
+    CheckZones(*W, {1, 2});
+    Calc();
+    ASSERT_EQ(Fakes.Calls.size(), 2u);
+    EXPECT_EQ(Fakes.Calls[0].UseDensityGrid, 1);
+    EXPECT_EQ(Fakes.Calls[0].ConstDensity, 1.0);  // the constructor's, txt_dens not read
+    EXPECT_EQ(Fakes.Calls[1].UseDensityGrid, 0);
+    EXPECT_EQ(Fakes.Calls[1].ConstDensity, 2.2);
+
+    // Only zones of constant density read txt_dens: text that is no number
+    // stops nothing here.
+    W->txt_dens->SetText("abc");
+    CheckZones(*W, {1});
+    Fakes.Calls.clear();
+    Calc();
+    ASSERT_EQ(Fakes.Calls.size(), 1u);
+    EXPECT_EQ(Fakes.Calls[0].ConstDensity, 2.2);
+    EXPECT_TRUE(Script.Exceptions().empty());
+    EXPECT_TRUE(Script.Messages().empty());
+}
+
 TEST_F(RunControl, ANumberThatDoesNotConvertEndsTheRunWithThePlatformsMessage)
 {
     struct Case {
@@ -356,6 +478,11 @@ TEST_F(RunControl, ANumberThatDoesNotConvertEndsTheRunWithThePlatformsMessage)
     };
     const Case cases[] = {
         {[](TForm1& w) { w.txt_dist3->SetText("abc"); }, "'abc' is not a valid floating point value", 0},
+        {[](TForm1& w) {  // the distances are read also when no zone runs
+             CheckZones(w, {});
+             w.txt_dist2->SetText("5 km");
+         },
+         "'5 km' is not a valid floating point value", 0},
         {[](TForm1& w) { w.txt_dens->SetText("1,5"); }, "'1,5' is not a valid floating point value", 0},
         {[](TForm1& w) { w.txt_k2->SetText("1.5"); }, "'1.5' is not a valid integer value", 1},
         {[](TForm1& w) { w.txt_increment3o->SetText(""); }, "'' is not a valid floating point value", 3},
