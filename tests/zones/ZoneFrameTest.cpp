@@ -310,7 +310,11 @@ TEST(ZoneFrame, RowsOfProjectedAndLongitudeLatitudeDataUnderPointAndComma)
 TEST(ZoneFrame, LinesThatAreNoStationsArePassedOverSilently)
 {
     TFrameRun run;
-    run.Stations("X Y NAME H\r\n\r\n1000 2000 A 500\r\nonly three items\r\n1050 2050 B\r\n1100;2100;C;520;extra\r\n");
+    // Numbers beyond the doubles are no numbers: their lines are passed over
+    // in the scan and in the station loop, whatever flags their conversion
+    // raised.
+    run.Stations("X Y NAME H\r\n\r\n1000 2000 A 500\r\nonly three items\r\n1e400 2000 X 500\r\n1050 2050 B\r\n"
+                 "1100;2100;C;520;extra\r\n1100 2100 Y -1e999\r\n");
     ASSERT_TRUE(run.Run(C::T2Template));
     ASSERT_EQ(run.Seen.size(), 2u);
     EXPECT_EQ(run.Seen[0].Name, "A");
