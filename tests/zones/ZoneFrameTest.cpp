@@ -15,6 +15,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -341,6 +342,31 @@ TEST(ZoneFrame, LongPointNamesAndGridPathsAreUsedWhole)
     ASSERT_EQ(lines.size(), 17u);
     EXPECT_EQ(lines[6], "Grid name.............: " + grid);
     EXPECT_EQ(Fields(lines[16]).at(2), name);
+}
+
+TEST(ZoneFrame, NumbersWiderThanTheirFormatsAreWrittenWholeInTheCaptionAndTheHeader)
+{
+    const auto printed = [](const char* format, double a, double b = 0) {
+        std::vector<char> buffer(1000);
+        std::snprintf(buffer.data(), buffer.size(), format, a, b);
+        return std::string(buffer.data());
+    };
+    // A segment far wider than the zone: one ring of the zone's width.
+    TFrameRun run;
+    run.Args.Segment = 1e150;
+    ASSERT_TRUE(run.Run(C::T2Template));
+    const std::vector<std::string> lines = zonetest::ReadLines(run.ResultPath(C::T2Template));
+    ASSERT_GE(lines.size(), 13u);
+    EXPECT_EQ(lines[12], printed("Segment size [m]......: %lf", 1e150));
+    EXPECT_GT(lines[12].size(), 170u);
+    // An outer distance beyond the grid: the caption is set whole before the
+    // grid window is refused.
+    TFrameRun far;
+    far.Settings.Outer = 1e150;
+    testsupport::DialogScript script;
+    EXPECT_FALSE(far.Run(C::T2Template));
+    EXPECT_EQ(far.Window.Caption, printed("T2 (%8.2lf - %8.2lf m)", 0, 1e150));
+    EXPECT_EQ(script.Messages().size(), 1u);
 }
 
 TEST(ZoneFrame, SjtskDataInEitherFormGiveTheSameStationInScanAndLoop)
