@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -117,6 +118,26 @@ TEST(TemplatePlane, FlatTerrainAtTheStationsHeightGivesNoCorrectionAndTheRingCyl
     const TTemplateSums below = PlaneTemplateSums(t, flat.Lookup(), 10000, 10000, 300);
     EXPECT_NEAR(below.Nte, RingCylinder(2.67, 250, 5240, 300, 300) - RingCylinder(2.67, 250, 5240, 100, 100), 1e-11);
     EXPECT_NEAR(below.T, RingCylinder(2.67, 250, 5240, 100, 100), 1e-11);
+}
+
+TEST(TemplatePlane, SumsOverARidgedTerrainAgainstTheReferenceSums)
+{
+    // A terrain that rises towards +x and, past a ridge line, towards +y:
+    // no symmetry of the template hides a wrong sector angle, radius, count
+    // or axis. The expected sums are those of tests/zones/template_reference.py.
+    TPlaneGrid ridged([](double x, double y) {
+        return 300 + 0.4 * std::max(0.0, x - 10300) + 0.2 * std::max(0.0, y - 9700) + 0.05 * x;
+    });
+    const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
+    struct Case {
+        double H, Nte, T;
+    };
+    const Case cases[] = {{800, 43.1199717546584, 15.9248556470369}, {1300, 76.2975759480913, 26.1303543170325}};
+    for (const Case& c : cases) {
+        const TTemplateSums s = PlaneTemplateSums(t, ridged.Lookup(2.67), 10000, 10000, c.H);
+        EXPECT_NEAR(s.Nte, c.Nte, 1e-10 * c.Nte) << c.H;
+        EXPECT_NEAR(s.T, c.T, 1e-10 * c.T) << c.H;
+    }
 }
 
 TEST(TemplatePlane, HeightZeroAndTerrainBelowZero)

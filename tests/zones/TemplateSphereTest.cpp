@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numeric>
@@ -208,6 +209,30 @@ TEST(TemplateSphere, FlatTerrainGivesTheShellCapAndNoCorrectionAtItsHeight)
     EXPECT_NEAR(above.Nte, 2 * PI * G * 2.67 * KernelIntegral(psi1, psi2, R, R + 500, R + 700), 1e-7 * cap);
     const double empty = 2 * PI * G * 2.67 * KernelIntegral(psi1, psi2, R + 500, R + 700, R + 700);
     EXPECT_NEAR(above.T, empty, 1e-6 * empty);
+}
+
+TEST(TemplateSphere, SumsOverARidgedTerrainAgainstTheReferenceSums)
+{
+    // A terrain that rises eastwards and, past a ridge, also northwards and
+    // faster eastwards: no symmetry of the template hides a wrong azimuth,
+    // angular radius, sector count or ring term. The expected sums are those
+    // of tests/zones/template_reference.py.
+    zonetest::TGridInMemory ridged(301, 301, 16.0, 45.5, 0.02, [](double lon, double lat) {
+        return 300 + 500 * std::max(0.0, lon - 19.1) + 350 * std::max(0.0, lat - 48.4) + 100 * (lon - 16.0);
+    });
+    struct Case {
+        double Inner, Outer, Nte, T;
+    };
+    const Case cases[] = {{5240, 28800, 3.7972303636291, 0.0114825065428925},
+                          {28800, 166730, 1.63538889141428, -0.168736454649881}};
+    for (const Case& c : cases) {
+        TSphereTemplate t;
+        ASSERT_TRUE(LayoutSphereTemplate(c.Inner, c.Outer, 30, t));
+        const TTemplateSums s = SphereTemplateSums(t, ridged.Lookup(Etrs89Type, 2.67), 19.0, 48.5, R + 650);
+        EXPECT_NEAR(s.Nte, c.Nte, 1e-10 * std::fabs(c.Nte)) << c.Inner;
+        // T is the small difference of two sums of NTE's size.
+        EXPECT_NEAR(s.T, c.T, 1e-10 * std::fabs(c.Nte)) << c.Inner;
+    }
 }
 
 TEST(TemplateSphere, TerrainBelowTheSphereAddsNothing)
