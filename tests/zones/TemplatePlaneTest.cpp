@@ -144,9 +144,14 @@ TEST(TemplatePlane, HeightZeroAndTerrainBelowZero)
 {
     TPlaneGrid flat([](double, double) { return -50; });
     const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
-    const TTemplateSums zero = PlaneTemplateSums(t, flat.Lookup(), 10000, 10000, 0);
-    EXPECT_EQ(zero.Nte, 0.0);
-    EXPECT_EQ(zero.T, 0.0);
+    // A computation height of exactly 0 skips the sums, over terrain above
+    // it as well.
+    TPlaneGrid high(Flat400);
+    for (TPlaneGrid* terrain : {&flat, &high}) {
+        const TTemplateSums zero = PlaneTemplateSums(t, terrain->Lookup(), 10000, 10000, 0);
+        EXPECT_EQ(zero.Nte, 0.0);
+        EXPECT_EQ(zero.T, 0.0);
+    }
     // Terrain below 0 counts as 0: nothing in NTE2, the whole column to h in T2.
     const TTemplateSums s = PlaneTemplateSums(t, flat.Lookup(), 10000, 10000, 200);
     EXPECT_EQ(s.Nte, 0.0);

@@ -154,6 +154,15 @@ TEST(TemplateSphere, RingTermObeysTheShellTheoremAndItsLimits)
     // F(0, r, r) = 0, and F stays finite on the axis below r.
     EXPECT_EQ(SphericalRingTerm(0, R + 300, R + 300), 0.0);
     for (double rp : {0.5 * R, R, R + 299.999999}) EXPECT_TRUE(std::isfinite(SphericalRingTerm(0, rp, R + 300)));
+    // On the axis l = |r − r'|; near r' = r the rounding of r² − 2 r r' + r'²
+    // (some 0.01 m² at these radii) can leave m a little below 0, where l is
+    // taken as 0. F is then P·l ≈ |r − r'|, to about √0.01 m² on either side.
+    for (int k = -2000; k <= 2000; ++k) {
+        const double r = R + 300, rp = r + k * 1e-4;
+        const double f = SphericalRingTerm(0, rp, r);
+        ASSERT_TRUE(std::isfinite(f)) << k;
+        EXPECT_NEAR(f, std::fabs(r - rp), 0.15) << k;
+    }
     // A whole shell (psi from 0 to pi) attracts a point outside it as its
     // mass at the centre, 2 pi G rho · (2/3)(r2³ − r1³)/r², and a point inside
     // it not at all.

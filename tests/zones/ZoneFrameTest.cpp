@@ -157,15 +157,12 @@ TEST(ZoneFrame, HeaderOfEveryComputation)
         TFrameRun run;
         const TZoneRules& rules = ZoneRules(c.Computation);
         if (rules.Sphere) run.OnSphere();
-        // The T1 and T2 grid path without any '.': ".grd" is appended.
+        // A grid path without any '.': T1 and T2 append ".grd", T31 and T32
+        // use it as it is.
         const std::string dir = run.Dir.Path("");
         if (dir.find('.') != std::string::npos) GTEST_SKIP() << "the temporary folder's path holds a '.'";
-        std::string grid = rules.Sphere ? run.SphereGrid : run.PlaneGrid;
-        if (!rules.Sphere) {
-            const std::string bare = run.Dir.Path("elevation");
-            std::filesystem::rename(grid, bare + ".grd");
-            grid = bare;
-        }
+        const std::string grid = run.Dir.Path("elevation");
+        std::filesystem::rename(rules.Sphere ? run.SphereGrid : run.PlaneGrid, grid + c.GridName);
         run.Args.GridFile = grid;
         run.Settings.UseInterpolatedHeight = true;
         ASSERT_TRUE(run.RunWith(rules)) << rules.ZoneTag;
@@ -193,6 +190,22 @@ TEST(ZoneFrame, HeaderOfEveryComputation)
     }
 }
 
+TEST(ZoneFrame, GrdIsAppendedOnlyToAGridPathWithoutAnyPoint)
+{
+    // A '.' in a folder's name is a '.' of the path: the file name without
+    // an extension is used as it is.
+    for (C computation : {C::T1Prisms, C::T2Template, C::T2Prisms}) {
+        TFrameRun run;
+        const std::string folder = run.Dir.Path("survey.2024");
+        std::filesystem::create_directory(folder);
+        const std::string grid = folder + "/elevation";
+        std::filesystem::copy_file(run.PlaneGrid, grid);
+        run.Args.GridFile = grid;
+        ASSERT_TRUE(run.RunWith(ZoneRules(computation))) << ZoneRules(computation).ZoneTag;
+        EXPECT_EQ(zonetest::ReadLines(run.ResultPath(computation)).at(6), "Grid name.............: " + grid);
+    }
+}
+
 TEST(ZoneFrame, HeaderFollowsTheDensityTypeAndTheHeightSettings)
 {
     TFrameRun run;
@@ -211,6 +224,17 @@ TEST(ZoneFrame, HeaderFollowsTheDensityTypeAndTheHeightSettings)
     EXPECT_EQ(lines[4], "Increment [m].........: 2.500000");
     EXPECT_EQ(lines[5], "Use interpolate height: NO");
     EXPECT_EQ(lines[15], ColumnLine("NTE2", "T2", true));
+    // The density line follows the zone's density list and the column line
+    // the run's density grid, each on its own: a list without "Const density"
+    // chosen and no density grid.
+    TFrameRun none;
+    none.Settings.ConstDensityType = false;
+    none.Settings.DensityGridText = "unused.grd";
+    ASSERT_TRUE(none.Run(C::T2Template));
+    const std::vector<std::string> noneLines = zonetest::ReadLines(none.ResultPath(C::T2Template));
+    ASSERT_GE(noneLines.size(), 16u);
+    EXPECT_EQ(noneLines[3], "Use density grid......: unused.grd");
+    EXPECT_EQ(noneLines[15].substr(82), "           T2");
 }
 
 TEST(ZoneFrame, EveryStationGetsARowPerComputationHeight)
@@ -257,7 +281,10 @@ TEST(ZoneFrame, StationHeightComesFromTheGridOrTheFileAndZeroBecomesTinyInT1AndT
         run.Stations(rules.Sphere ? "19.0 48.5 A 0\n19.05 48.55 B 510\n" : "1000 2000 A 0\n1050 2050 B 510\n");
         ASSERT_TRUE(run.Run(computation));
         ASSERT_EQ(run.Seen.size(), 2u);
-        const double tiny = rules.TinyBaseHeight ? 0.0001 : 0;
+        // T1 (both methods) and T2 by the template method only.
+        const bool tinyRule =
+            computation == C::T1Prisms || computation == C::T1Polyhedral || computation == C::T2Template;
+        const double tiny = tinyRule ? 0.0001 : 0;
         EXPECT_EQ(run.Seen[0].Hc, tiny) << rules.ZoneTag;
         EXPECT_EQ(run.Seen[1].Hc, 510) << rules.ZoneTag;
         const double hi = rules.Sphere ? 100 * 19.0 + 48.5 : PlaneHeight(1000, 2000);
@@ -375,7 +402,9 @@ TEST(ZoneFrame, SjtskDataInEitherFormGiveTheSameStationInScanAndLoop)
     for (C computation : {C::T1Prisms, C::T2Template, C::T2Prisms}) {
         TFrameRun run;
         const std::string grid = run.Dir.Path("jtsk.grd");
-        zonetest::WriteGrid(grid, 41, 41, -522000, -1212000, 100, [](double, double) { return 400; });
+        // A tilted plane: the station's height is read at the converted station.
+        zonetest::WriteGrid(grid, 41, 41, -522000, -1212000, 100,
+                            [](double x, double y) { return 400 + 0.01 * (x + 522000) + 0.02 * (y + 1212000); });
         run.Args.DataCoord = Sjtsk03Type;
         run.Args.GridCoord = Sjtsk03Type;
         run.Args.GridFile = grid;
@@ -399,6 +428,7 @@ TEST(ZoneFrame, SjtskDataInEitherFormGiveTheSameStationInScanAndLoop)
         EXPECT_EQ(stations[1].Tx, stations[0].Tx);
         EXPECT_EQ(stations[1].Ty, stations[0].Ty);
         EXPECT_EQ(stations[0].X, 1210000.5);  // the row keeps the values as read
+        for (const TZoneStation& station : stations) EXPECT_NEAR(station.Hi, 400 + 19.9975 + 39.99, 1e-6);
     }
 }
 
@@ -434,6 +464,50 @@ TEST(ZoneFrame, StationDensityFromTheDensityGridByItsCoordinateRules)
     TFrameRun run;
     ASSERT_TRUE(run.Run(C::T2Template));
     EXPECT_EQ(run.Seen[0].Density, 2.67);
+}
+
+TEST(ZoneFrame, TheGridWindowIsTheStationsExtentWidenedByTheOuterDistance)
+{
+    struct Case {
+        const char* Name;
+        C Computation;
+        double XMin, YMin;
+        int Cols, Rows;
+    };
+    // Plane: stations from (1000, 2000) to (1100, 2100), outer distance 250 m,
+    // nodes 50 m apart from (0, 0); T1 adds a node on every side.
+    // Sphere: stations 19.0 E 47.8 N and 19.1 E 49.2 N, outer distance
+    // 76500 m, nodes 0.02 degrees apart from 16 E 46 N: d = 0.68798°, and e
+    // taken at the latitude 49.2 + d is 1.06782°, so the window runs from
+    // node 96 to 209 in longitude and from 55 to 195 in latitude.
+    const Case cases[] = {
+        {"T2 template", C::T2Template, 750, 1750, 13, 13},
+        {"T2 prisms", C::T2Prisms, 750, 1750, 13, 13},
+        {"T1 margin", C::T1Prisms, 700, 1700, 15, 15},
+        {"T31 template", C::T31Template, 17.92, 47.1, 114, 141},
+        {"T32 prisms", C::T32Prisms, 17.92, 47.1, 114, 141},
+    };
+    for (const Case& c : cases) {
+        TFrameRun run;
+        if (ZoneRules(c.Computation).Sphere) {
+            run.OnSphere();
+            zonetest::WriteGrid(run.SphereGrid, 251, 251, 16.0, 46.0, 0.02, [](double, double) { return 300; });
+            run.Stations("19.0 47.8 A 500\n19.1 49.2 B 510\n");
+            run.Settings.Outer = 76500;
+        }
+        bool prepared = false;
+        run.Prepare = [&](const TZoneCall& call) {
+            prepared = true;
+            EXPECT_EQ(call.Grid.InMemory, 1) << c.Name;
+            EXPECT_NEAR(call.Grid.XMin, c.XMin, 1e-9) << c.Name;
+            EXPECT_NEAR(call.Grid.YMin, c.YMin, 1e-9) << c.Name;
+            EXPECT_EQ(call.Grid.NumCols, c.Cols) << c.Name;
+            EXPECT_EQ(call.Grid.NumRows, c.Rows) << c.Name;
+            return true;
+        };
+        ASSERT_TRUE(run.Run(c.Computation)) << c.Name;
+        EXPECT_TRUE(prepared) << c.Name;
+    }
 }
 
 TEST(ZoneFrame, ProgressAndTheWindowsCaptionThroughTheCall)
@@ -766,6 +840,27 @@ TEST(ZoneFrame, FloatingPointErrorsEndTheCallWithTheirMessageAndKeepTheRowsSoFar
         ASSERT_EQ(rows.size(), 1u) << c.Message;
         EXPECT_EQ(Fields(rows[0]).at(2), "A");
     }
+}
+
+TEST(ZoneFrame, FlagsRaisedForAStationWithoutRowsDoNotEndTheCallAtTheNext)
+{
+    // The flags are tested before each row and belong to the station that
+    // writes it: a station skipped after an invalid operation (T1's model
+    // that cannot be built) leaves nothing that ends the call at the next.
+    TFrameRun run;
+    run.Compute = [](const TZoneCall&, const TZoneStation& s, TZoneRows& rows) {
+        if (s.Name == "B") {
+            volatile double zero = 0;
+            volatile double nan = zero / zero;
+            (void)nan;
+            return TStationEnd::Skipped;
+        }
+        return rows.Row(s.Heights[0], 1, 2) ? TStationEnd::Done : TStationEnd::EndCall;
+    };
+    EXPECT_TRUE(run.Run(C::T1Prisms));
+    const std::vector<std::string> rows = run.Rows(C::T1Prisms);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Fields(rows[1]).at(2), "C");
 }
 
 TEST(ZoneFrame, FlagsRaisedByTheWindowSystemDoNotCountAndTheComputationsStay)
