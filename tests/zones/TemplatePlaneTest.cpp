@@ -138,6 +138,20 @@ TEST(TemplatePlane, SumsOverARidgedTerrainAgainstTheReferenceSums)
         EXPECT_NEAR(s.Nte, c.Nte, 1e-10 * c.Nte) << c.H;
         EXPECT_NEAR(s.T, c.T, 1e-10 * c.T) << c.H;
     }
+    // Through the frame, from a station off the diagonal at its height as read.
+    const std::string data = ridged.Dir.Path("stations.dat");
+    zonetest::WriteText(data, "10200 9900 A 800\r\n");
+    TZoneArguments args{data, UserType, ridged.Path, UserGridListIndex, 100, 0};
+    TRunSettings settings;
+    settings.Inner = 250;
+    settings.Outer = 5240;
+    settings.ConstDensity = 2.67;
+    TProgressFields fields;
+    ASSERT_TRUE(RunTemplatePlane(args, settings, fields, zonetest::TWindowProbe().Hooks()));
+    const std::vector<std::string> rows = zonetest::Rows(fields.OutFileName, 16);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(zonetest::Fields(rows[0]).at(6), "40.3643");
+    EXPECT_EQ(zonetest::Fields(rows[0]).at(7), "18.6806");
 }
 
 TEST(TemplatePlane, HeightZeroAndTerrainBelowZero)

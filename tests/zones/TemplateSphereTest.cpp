@@ -242,6 +242,20 @@ TEST(TemplateSphere, SumsOverARidgedTerrainAgainstTheReferenceSums)
         // T is the small difference of two sums of NTE's size.
         EXPECT_NEAR(s.T, c.T, 1e-10 * std::fabs(c.Nte)) << c.Inner;
     }
+    // Through the frame, from the station at its height as read.
+    const std::string data = ridged.Dir.Path("stations.dat");
+    zonetest::WriteText(data, "19.0 48.5 A 650\r\n");
+    TZoneArguments args{data, Etrs89Type, ridged.Path, 0, 30, 0};
+    TRunSettings settings;
+    settings.Inner = 5240;
+    settings.Outer = 28800;
+    settings.ConstDensity = 2.67;
+    TProgressFields fields;
+    ASSERT_TRUE(RunTemplateSphere(C::T31Template, args, settings, fields, zonetest::TWindowProbe().Hooks()));
+    const std::vector<std::string> rows = zonetest::Rows(fields.OutFileName, 16);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(zonetest::Fields(rows[0]).at(6), "3.7972");
+    EXPECT_EQ(zonetest::Fields(rows[0]).at(7), "0.0115");
 }
 
 TEST(TemplateSphere, TerrainBelowTheSphereAddsNothing)

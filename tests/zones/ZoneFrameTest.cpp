@@ -298,6 +298,16 @@ TEST(ZoneFrame, StationHeightComesFromTheGridOrTheFileAndZeroBecomesTinyInT1AndT
     ASSERT_TRUE(run.Run(C::T2Template));
     EXPECT_EQ(run.Seen[1].Hc, run.Seen[1].Hi);
     EXPECT_NEAR(run.Seen[1].Hi, PlaneHeight(1050, 2050), 1e-3);
+    // The rule is on the base height: an interpolated height of 0 becomes
+    // 0.0001 whatever the file says.
+    for (C computation : {C::T2Template, C::T2Prisms}) {
+        TFrameRun sea;
+        zonetest::WriteGrid(sea.PlaneGrid, 61, 61, 0, 0, 50, [](double, double) { return 0; });
+        sea.Settings.UseInterpolatedHeight = true;
+        ASSERT_TRUE(sea.Run(computation));
+        ASSERT_EQ(sea.Seen.size(), 3u);
+        EXPECT_EQ(sea.Seen[0].Hc, computation == C::T2Template ? 0.0001 : 0.0) << ZoneRules(computation).ZoneTag;
+    }
 }
 
 TEST(ZoneFrame, RowsOfProjectedAndLongitudeLatitudeDataUnderPointAndComma)
@@ -459,6 +469,36 @@ TEST(ZoneFrame, StationDensityFromTheDensityGridByItsCoordinateRules)
         ASSERT_TRUE(run.Run(C::T31Template));
         ASSERT_EQ(run.Seen.size(), 3u);
         EXPECT_NEAR(run.Seen[2].Density, 1.91 + 0.486, 1e-5);
+        // UTM 34 stations: looked up at their ETRS89 longitude and latitude
+        // (about 19.0 E, 48.5 N), not at the values as read.
+        run.Seen.clear();
+        run.Args.DataCoord = 7;
+        run.Stations("352300 5373000 A 500\n");
+        ASSERT_TRUE(run.Run(C::T31Template));
+        ASSERT_EQ(run.Seen.size(), 1u);
+        const TZoneStation& utm = run.Seen[0];
+        EXPECT_NEAR(utm.Tx, 19.0, 0.05);
+        EXPECT_NEAR(utm.Ty, 48.5, 0.05);
+        EXPECT_NEAR(utm.Density, utm.Tx / 10 + utm.Ty / 100, 1e-5);
+    }
+    // S-JTSK03 stations written positive with X first, on an S-JTSK03 grid
+    // with an S-JTSK03 density grid: looked up at the converted station.
+    {
+        TFrameRun run;
+        const auto tilted = [](double x, double) { return 2 + 0.0001 * (x + 522000); };
+        const std::string grid = run.Dir.Path("jtsk.grd");
+        zonetest::WriteGrid(grid, 41, 41, -522000, -1212000, 100, [](double, double) { return 400; });
+        zonetest::TGridInMemory density(41, 41, -522000, -1212000, 100, tilted);
+        run.Args.DataCoord = Sjtsk03Type;
+        run.Args.GridCoord = Sjtsk03Type;
+        run.Args.GridFile = grid;
+        run.Stations("1210000.5 520000.25 A 300\n");
+        run.Settings.UseDensityGrid = true;
+        run.Settings.DensityGrid = &density.Grid;
+        run.Settings.DensityGridType = Sjtsk03Type;
+        ASSERT_TRUE(run.RunWith(ZoneRules(C::T2Template)));
+        ASSERT_EQ(run.Seen.size(), 1u);
+        EXPECT_NEAR(run.Seen[0].Density, 2 + 0.0001 * 1999.75, 1e-6);
     }
     // Constant density.
     TFrameRun run;
@@ -861,6 +901,14 @@ TEST(ZoneFrame, FlagsRaisedForAStationWithoutRowsDoNotEndTheCallAtTheNext)
     const std::vector<std::string> rows = run.Rows(C::T1Prisms);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(Fields(rows[1]).at(2), "C");
+    // Nor do flags left before the call by the caller's own work.
+    TFrameRun after;
+    after.OnSphere();
+    volatile double zero = 0;
+    volatile double infinite = 1 / zero;
+    (void)infinite;
+    EXPECT_TRUE(after.Run(C::T31Prisms));
+    EXPECT_EQ(after.Rows(C::T31Prisms).size(), 3u);
 }
 
 TEST(ZoneFrame, FlagsRaisedByTheWindowSystemDoNotCountAndTheComputationsStay)

@@ -91,9 +91,9 @@ def sphere_sums(inner, outer, seconds, lon0, lat0, r, rho):
 
 
 if __name__ == "__main__":
-    for h in (800.0, 1300.0):
-        print("T2 250-5240 m, segment 100 m, station (10000, 10000), h = %g: NTE2 %.15g, T2 %.15g"
-              % ((h,) + plane_sums(250, 5240, 100, 10000, 10000, h, 2.67)))
+    for x, y, h in ((10000, 10000, 800.0), (10000, 10000, 1300.0), (10200, 9900, 800.0)):
+        print("T2 250-5240 m, segment 100 m, station (%g, %g), h = %g: NTE2 %.15g, T2 %.15g"
+              % ((x, y, h) + plane_sums(250, 5240, 100, x, y, h, 2.67)))
     for inner, outer in ((5240, 28800), (28800, 166730)):
         print("T3 %g-%g m, segment 30\", station 19 E 48.5 N, r = R + 650: NTE %.15g, T %.15g"
               % ((inner, outer) + sphere_sums(inner, outer, 30, 19.0, 48.5, R + 650, 2.67)))
