@@ -39,6 +39,24 @@ struct TPlaneGrid : zonetest::TGridInMemory {
 
 double Flat400(double, double) { return 400; }
 
+// Rises towards +x and, past a ridge line, towards +y.
+double Ridged(double x, double y)
+{
+    return 300 + 0.4 * std::max(0.0, x - 10300) + 0.2 * std::max(0.0, y - 9700) + 0.05 * x;
+}
+
+// One call of CalcT2 for the zone from 250 to 5240 m at a segment of 100 m,
+// on a grid of TPlaneGrid's shape.
+struct TPlaneCall : zonetest::TTemplateCall {
+    TPlaneCall(const std::function<double(double, double)>& terrain, const std::string& stations)
+        : TTemplateCall({201, 201, 0, 0, 100}, terrain, stations, UserType, UserGridListIndex, 100)
+    {
+        Settings.Inner = 250;
+        Settings.Outer = 5240;
+    }
+    bool Run() { return RunTemplatePlane(Args, Settings, Fields, Window.Hooks()); }
+};
+
 }  // namespace
 
 TEST(TemplatePlane, RingsAndSectorsOfTheZone)
@@ -125,9 +143,7 @@ TEST(TemplatePlane, SumsOverARidgedTerrainAgainstTheReferenceSums)
     // A terrain that rises towards +x and, past a ridge line, towards +y:
     // no symmetry of the template hides a wrong sector angle, radius, count
     // or axis. The expected sums are those of tests/zones/template_reference.py.
-    TPlaneGrid ridged([](double x, double y) {
-        return 300 + 0.4 * std::max(0.0, x - 10300) + 0.2 * std::max(0.0, y - 9700) + 0.05 * x;
-    });
+    TPlaneGrid ridged(Ridged);
     const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
     struct Case {
         double H, Nte, T;
@@ -139,16 +155,9 @@ TEST(TemplatePlane, SumsOverARidgedTerrainAgainstTheReferenceSums)
         EXPECT_NEAR(s.T, c.T, 1e-10 * c.T) << c.H;
     }
     // Through the frame, from a station off the diagonal at its height as read.
-    const std::string data = ridged.Dir.Path("stations.dat");
-    zonetest::WriteText(data, "10200 9900 A 800\r\n");
-    TZoneArguments args{data, UserType, ridged.Path, UserGridListIndex, 100, 0};
-    TRunSettings settings;
-    settings.Inner = 250;
-    settings.Outer = 5240;
-    settings.ConstDensity = 2.67;
-    TProgressFields fields;
-    ASSERT_TRUE(RunTemplatePlane(args, settings, fields, zonetest::TWindowProbe().Hooks()));
-    const std::vector<std::string> rows = zonetest::Rows(fields.OutFileName, 16);
+    TPlaneCall call(Ridged, "10200 9900 A 800\r\n");
+    ASSERT_TRUE(call.Run());
+    const std::vector<std::string> rows = call.ResultRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(zonetest::Fields(rows[0]).at(6), "40.3643");
     EXPECT_EQ(zonetest::Fields(rows[0]).at(7), "18.6806");
@@ -211,21 +220,10 @@ TEST(TemplatePlane, SectorsTakeTheirDensityFromTheDensityGrid)
 
 TEST(TemplatePlane, CalcT2ThroughTheFrameWritesTheRingCylinder)
 {
-    zonetest::TTempDir dir;
-    const std::string grid = dir.Path("flat.grd");
-    zonetest::WriteGrid(grid, 201, 201, 0, 0, 100, [](double, double) { return 400; });
-    const std::string data = dir.Path("stations.dat");
-    zonetest::WriteText(data, "10000 10000 A 400\r\n9000 11000 B 400\r\n");
-    TZoneArguments args{data, UserType, grid, UserGridListIndex, 100, 0};
-    TRunSettings settings;
-    settings.Inner = 250;
-    settings.Outer = 5240;
-    settings.ConstDensity = 2.67;
-    settings.Increment = 100;  // rows at 400 and 500 m
-    TProgressFields fields;
-    zonetest::TWindowProbe window;
-    ASSERT_TRUE(RunTemplatePlane(args, settings, fields, window.Hooks()));
-    const std::vector<std::string> rows = zonetest::Rows(fields.OutFileName, 16);
+    TPlaneCall call(Flat400, "10000 10000 A 400\r\n9000 11000 B 400\r\n");
+    call.Settings.Increment = 100;  // rows at 400 and 500 m
+    ASSERT_TRUE(call.Run());
+    const std::vector<std::string> rows = call.ResultRows();
     ASSERT_EQ(rows.size(), 4u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const double z = i % 2 == 0 ? 400 : 500;
@@ -233,6 +231,6 @@ TEST(TemplatePlane, CalcT2ThroughTheFrameWritesTheRingCylinder)
         EXPECT_NEAR(zonetest::Field(rows[i], 6), RingCylinder(2.67, 250, 5240, z, 400), 1e-4);
         EXPECT_NEAR(zonetest::Field(rows[i], 7), z == 400 ? 0 : RingCylinder(2.67, 250, 5240, 100, 100), 1e-4);
     }
-    EXPECT_EQ(fields.OutFileName, dir.Path("stations_ntc2_250_5240.dat"));
-    EXPECT_FALSE(window.Showing);
+    EXPECT_EQ(call.Fields.OutFileName, call.Dir.Path("stations_ntc2_250_5240.dat"));
+    EXPECT_FALSE(call.Window.Showing);
 }

@@ -59,21 +59,23 @@ struct TSphereGrid : zonetest::TGridInMemory {
     TTemplateLookup Lookup(double rho = 2.67) { return TGridInMemory::Lookup(Etrs89Type, rho); }
 };
 
-// One call of CalcT3 on a flat grid at `height` and a data file.
-struct TSphereCall {
-    zonetest::TTempDir Dir;
-    std::string Grid = Dir.Path("sphere.grd");
-    std::string Data = Dir.Path("stations.dat");
-    TZoneArguments Args;
-    TRunSettings Settings;
-    TProgressFields Fields;
-    zonetest::TWindowProbe Window;
-    TSphereCall(double height, const std::string& stations, double segment)
+// Rises eastwards and, past a ridge, also northwards and faster eastwards.
+double Ridged(double lon, double lat)
+{
+    return 300 + 500 * std::max(0.0, lon - 19.1) + 350 * std::max(0.0, lat - 48.4) + 100 * (lon - 16.0);
+}
+
+// One call of CalcT3 on a longitude/latitude grid from 16 E 45.5 N to 22 E
+// 51.5 N and a data file.
+struct TSphereCall : zonetest::TTemplateCall {
+    TSphereCall(const std::function<double(double, double)>& terrain, const std::string& stations, double segment)
+        : TTemplateCall({301, 301, 16.0, 45.5, 0.02}, terrain, stations, Etrs89Type, 0, segment)
     {
-        zonetest::WriteGrid(Grid, 301, 301, 16.0, 45.5, 0.02, [height](double, double) { return height; });
-        zonetest::WriteText(Data, stations);
-        Args = {Data, Etrs89Type, Grid, 0, segment, 0};
-        Settings.ConstDensity = 2.67;
+    }
+    // Flat terrain at `height`.
+    TSphereCall(double height, const std::string& stations, double segment)
+        : TSphereCall([height](double, double) { return height; }, stations, segment)
+    {
     }
     bool Run(TZoneComputation zone) { return RunTemplateSphere(zone, Args, Settings, Fields, Window.Hooks()); }
 };
@@ -226,9 +228,7 @@ TEST(TemplateSphere, SumsOverARidgedTerrainAgainstTheReferenceSums)
     // faster eastwards: no symmetry of the template hides a wrong azimuth,
     // angular radius, sector count or ring term. The expected sums are those
     // of tests/zones/template_reference.py.
-    zonetest::TGridInMemory ridged(301, 301, 16.0, 45.5, 0.02, [](double lon, double lat) {
-        return 300 + 500 * std::max(0.0, lon - 19.1) + 350 * std::max(0.0, lat - 48.4) + 100 * (lon - 16.0);
-    });
+    zonetest::TGridInMemory ridged(301, 301, 16.0, 45.5, 0.02, Ridged);
     struct Case {
         double Inner, Outer, Nte, T;
     };
@@ -243,16 +243,11 @@ TEST(TemplateSphere, SumsOverARidgedTerrainAgainstTheReferenceSums)
         EXPECT_NEAR(s.T, c.T, 1e-10 * std::fabs(c.Nte)) << c.Inner;
     }
     // Through the frame, from the station at its height as read.
-    const std::string data = ridged.Dir.Path("stations.dat");
-    zonetest::WriteText(data, "19.0 48.5 A 650\r\n");
-    TZoneArguments args{data, Etrs89Type, ridged.Path, 0, 30, 0};
-    TRunSettings settings;
-    settings.Inner = 5240;
-    settings.Outer = 28800;
-    settings.ConstDensity = 2.67;
-    TProgressFields fields;
-    ASSERT_TRUE(RunTemplateSphere(C::T31Template, args, settings, fields, zonetest::TWindowProbe().Hooks()));
-    const std::vector<std::string> rows = zonetest::Rows(fields.OutFileName, 16);
+    TSphereCall call(Ridged, "19.0 48.5 A 650\r\n", 30);
+    call.Settings.Inner = 5240;
+    call.Settings.Outer = 28800;
+    ASSERT_TRUE(call.Run(C::T31Template));
+    const std::vector<std::string> rows = call.ResultRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(zonetest::Fields(rows[0]).at(6), "3.7972");
     EXPECT_EQ(zonetest::Fields(rows[0]).at(7), "0.0115");
@@ -321,7 +316,7 @@ TEST(TemplateSphere, CalcT3ThroughTheFrameWritesTheShellCap)
     call.Settings.Outer = 28800;
     call.Settings.Increment = 200;  // rows at 500 and 700 m
     ASSERT_TRUE(call.Run(C::T31Template));
-    const std::vector<std::string> rows = zonetest::Rows(call.Fields.OutFileName, 16);
+    const std::vector<std::string> rows = call.ResultRows();
     ASSERT_EQ(rows.size(), 4u);
     const double psi1 = 5240 / R, psi2 = 28800 / R;
     for (std::size_t i = 0; i < rows.size(); ++i) {
