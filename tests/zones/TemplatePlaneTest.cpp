@@ -216,6 +216,25 @@ TEST(TemplatePlane, SectorsTakeTheirDensityFromTheDensityGrid)
         EXPECT_NEAR(grid.Nte, constant.Nte, 1e-12 * std::fabs(constant.Nte));
         EXPECT_NEAR(grid.T, constant.T, 1e-12 * std::fabs(constant.T));
     }
+    // An ETRS89 density grid for an S-JTSK03 elevation grid: each sector's
+    // point is converted. The grid holds 2.0 around Slovakia and 50 on its
+    // border nodes, so that a point looked up unconverted (far outside) would
+    // take another density.
+    zonetest::TGridInMemory jtsk(121, 121, -526000, -1216000, 100,
+                                 [](double x, double y) { return 500 + 0.01 * (x + 526000) - 0.005 * (y + 1216000); });
+    zonetest::TGridInMemory etrs(13, 11, 16.0, 46.0, 0.5, [](double lon, double lat) {
+        const bool border = lon < 16.25 || lon > 21.75 || lat < 46.25 || lat > 50.75;
+        return border ? 50.0 : 2.0;
+    });
+    TTemplateLookup look = jtsk.Lookup(Sjtsk03Type, 2.67);
+    look.UseDensityGrid = true;
+    look.DensityGrid = &etrs.Grid;
+    look.DensityGridType = Etrs89Type;
+    look.Engine = &engine;
+    const TTemplateSums converted = PlaneTemplateSums(t, look, -520000, -1210000, 650);
+    const TTemplateSums constant = PlaneTemplateSums(t, jtsk.Lookup(Sjtsk03Type, 2.0), -520000, -1210000, 650);
+    EXPECT_NEAR(converted.Nte, constant.Nte, 1e-12 * std::fabs(constant.Nte));
+    EXPECT_NEAR(converted.T, constant.T, 1e-12 * std::fabs(constant.T));
 }
 
 TEST(TemplatePlane, CalcT2ThroughTheFrameWritesTheRingCylinder)

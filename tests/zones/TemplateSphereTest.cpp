@@ -2,6 +2,7 @@
 // and its limit, the direct problem on the sphere, the ring term against the
 // shell theorem and an integral of its kernel, and the sums over flat
 // terrain, alone and through the frame.
+#include "coordinates/Geolat.h"
 #include "grids/Gridimport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/zones/Quadrature.h"
@@ -277,8 +278,9 @@ TEST(TemplateSphere, SectorTableAndSectorsComputedInPlaceAgreeBitForBit)
     EXPECT_EQ(a.T, b.T);
 }
 
-TEST(TemplateSphere, SectorsTakeTheirDensityFromAnEtrs89DensityGrid)
+TEST(TemplateSphere, SectorsTakeTheirDensityFromTheDensityGrid)
 {
+    // An ETRS89 density grid of 2.0: looked up without conversion.
     TSphereGrid rough([](double x, double y) { return 400 + 300 * std::sin(7 * x) * std::cos(5 * y); });
     TSphereGrid density([](double, double) { return 2.0; });
     TSphereTemplate t;
@@ -291,6 +293,24 @@ TEST(TemplateSphere, SectorsTakeTheirDensityFromAnEtrs89DensityGrid)
     const TTemplateSums constant = SphereTemplateSums(t, rough.Lookup(2.0), 19.0, 48.5, R + 450);
     EXPECT_NEAR(grid.Nte, constant.Nte, 1e-12 * std::fabs(constant.Nte));
     EXPECT_EQ(grid.T, 0.0);  // T is summed with constant density only
+
+    // An S-JTSK03 density grid: each sector centre is converted, the pair
+    // used in the order the conversion gives it. The grid holds 2.0 within
+    // 50 km of the station and 50 on its border nodes, so that a centre
+    // looked up unconverted (far outside) would take another density.
+    TCoordinate engine;
+    double sx, sy;
+    engine.Transform(19.0, 48.5, sx, sy, Etrs89Type + 1, Sjtsk03Type + 1);
+    const double x0 = std::round(sx / 1000) * 1000 - 60000, y0 = std::round(sy / 1000) * 1000 - 60000;
+    zonetest::TGridInMemory jtsk(25, 25, x0, y0, 5000, [&](double x, double y) {
+        const bool border = x < x0 + 2500 || x > x0 + 117500 || y < y0 + 2500 || y > y0 + 117500;
+        return border ? 50.0 : 2.0;
+    });
+    look.DensityGrid = &jtsk.Grid;
+    look.DensityGridType = Sjtsk03Type;
+    look.Engine = &engine;
+    const TTemplateSums converted = SphereTemplateSums(t, look, 19.0, 48.5, R + 450);
+    EXPECT_NEAR(converted.Nte, constant.Nte, 1e-12 * std::fabs(constant.Nte));
 }
 
 TEST(TemplateSphere, TooManyRingsAreRefusedWithTheZonesMessage)

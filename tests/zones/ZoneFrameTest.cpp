@@ -2,6 +2,7 @@
 // parts that stand in for the kernels: header lines, rows and heights, the
 // station's conversion, height and density, progress, cancelling, the exits
 // of every failure, floating-point errors and messages shown once a call.
+#include "coordinates/Geolat.h"
 #include "grids/Gridimport.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatingPoint.h"
@@ -480,6 +481,28 @@ TEST(ZoneFrame, StationDensityFromTheDensityGridByItsCoordinateRules)
         EXPECT_NEAR(utm.Tx, 19.0, 0.05);
         EXPECT_NEAR(utm.Ty, 48.5, 0.05);
         EXPECT_NEAR(utm.Density, utm.Tx / 10 + utm.Ty / 100, 1e-5);
+    }
+    // T31 with an S-JTSK03 density grid: the station's longitude and
+    // latitude are converted. The grid holds 2.2 within 50 km of the
+    // stations and 50 on its border nodes, so that a station looked up
+    // unconverted (far outside) would take another density.
+    {
+        TFrameRun run;
+        run.OnSphere();
+        TCoordinate engine;
+        double sx, sy;
+        engine.Transform(19.05, 48.55, sx, sy, Etrs89Type + 1, Sjtsk03Type + 1);
+        const double x0 = std::round(sx / 1000) * 1000 - 60000, y0 = std::round(sy / 1000) * 1000 - 60000;
+        zonetest::TGridInMemory density(25, 25, x0, y0, 5000, [&](double x, double y) {
+            const bool border = x < x0 + 2500 || x > x0 + 117500 || y < y0 + 2500 || y > y0 + 117500;
+            return border ? 50.0 : 2.2;
+        });
+        run.Settings.UseDensityGrid = true;
+        run.Settings.DensityGrid = &density.Grid;
+        run.Settings.DensityGridType = Sjtsk03Type;
+        ASSERT_TRUE(run.Run(C::T31Template));
+        ASSERT_EQ(run.Seen.size(), 3u);
+        for (const TZoneStation& station : run.Seen) EXPECT_NEAR(station.Density, 2.2, 1e-6);
     }
     // S-JTSK03 stations written positive with X first, on an S-JTSK03 grid
     // with an S-JTSK03 density grid: looked up at the converted station.
