@@ -5,7 +5,6 @@
 #include "zones/KernelMath.h"
 #include "zones/ZoneConstants.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace zones {
@@ -28,7 +27,7 @@ TPlaneTemplate LayoutPlaneTemplate(double inner, double outer, double segment, s
         ring.R2 = inner + (k + 1) * s;
         ring.Rm = (ring.R1 + ring.R2) * 0.5;
         t.Ring.push_back(ring);
-        t.Sectors.push_back(std::max(1, static_cast<int>(std::floor(Pi * ring.R2 / s))));
+        t.Sectors.push_back(TemplateSectorCount(std::floor(Pi * ring.R2 / s)));
     }
     t.Angles.Build(t.Sectors, tableLimit);
     return t;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numeric>
 
@@ -86,6 +87,10 @@ TEST(TemplatePlane, RingsAndSectorsOfTheZone)
     EXPECT_EQ(narrow.Segment, 10.0);
     EXPECT_EQ(narrow.Ring[0].R2, 260.0);
     EXPECT_EQ(narrow.Sectors, (std::vector<int>{81}));  // floor(pi · 260 / 10)
+
+    // A ring whose sector count would exceed an int keeps the largest one.
+    const TPlaneTemplate far = LayoutPlaneTemplate(1e12, 1e12 + 100, 100);
+    EXPECT_EQ(far.Sectors, (std::vector<int>{INT_MAX}));
 }
 
 TEST(TemplatePlane, AnnularSectorColumnAgainstTheIntegralOfItsKernel)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <numeric>
@@ -116,6 +117,9 @@ TEST(TemplateSphere, RingTablesOfTheZones)
     ASSERT_TRUE(LayoutSphereTemplate(28800, 28900, 30, t));
     EXPECT_EQ(t.Rings, 1);
     EXPECT_EQ(t.Width, 100.0);
+    // A ring whose sector count would exceed an int keeps the largest one.
+    ASSERT_TRUE(LayoutSphereTemplate(1e12, 1e12 + 100, 30, t));
+    EXPECT_EQ(t.Sectors, (std::vector<int>{INT_MAX}));
 }
 
 TEST(TemplateSphere, SphereDirectAgainstTheSphericalDirectProblem)
