@@ -53,8 +53,11 @@
 // ReadRunSettings and ProgressHooks of TProgressForm (zones/ProgressForm.h)
 // give a window its half of the call.
 //
-// Floating-point errors: the flags are cleared at the start of each station
-// and tested, with the row's values, before each row is written; a raised flag
+// Floating-point errors: the flags are cleared before the scan, the zone's
+// preparation and each station, and tested after the scan and the
+// preparation and, with the row's values, before each row is written (a
+// station without rows leaves nothing for the next); reading a data line and
+// the window's operations leave them as they were. A raised flag
 // or a value that is not finite throws the platform's math exception
 // (EZeroDivide, EOverflow, EInvalidOp). It leaves the call after the window,
 // the data file and the result file have been closed (rows so far kept); the
