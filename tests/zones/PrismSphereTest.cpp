@@ -191,11 +191,13 @@ struct TBothMethods {
     std::vector<std::string> Template, Prisms;
 };
 
-TBothMethods BothMethods(const std::function<double(double, double)>& terrain, double segment)
+TBothMethods BothMethods(const std::function<double(double, double)>& terrain, double segment,
+                         const std::function<void(TRunSettings&)>& adjust = {})
 {
     TPrismCall call(terrain, TwoStations);
     call.Settings.Increment = 250;
     call.Settings.UseInterpolatedHeight = true;  // rows at the terrain and 250 m above it
+    if (adjust) adjust(call.Settings);
     TBothMethods both;
     call.Args.Segment = segment;
     EXPECT_TRUE(RunTemplateSphere(C::T31Template, call.Args, call.Settings, call.Fields, call.Window.Hooks()));
@@ -413,39 +415,89 @@ TEST(PrismSphere, CancelAfterARowOrAtTheEndOfAStationEndsOnlyTheCall)
     }
 }
 
-TEST(PrismSphere, DensityGridOfTheStationsAndThePrisms)
+// With a density grid every prism takes the grid's density at its top's
+// centre, as every template sector takes it at its centre: the two methods
+// agree, far from the sums with the station's density everywhere; the last
+// column is the station's density, and no T is computed.
+TEST(PrismSphere, WithADensityGridEveryPrismTakesItsOwnDensity)
 {
-    TPrismCall call([](double, double) { return 400; }, TwoStations);
-    // An ETRS89 density grid of 2.0 everywhere: NTE as with the constant
-    // density 2.0, the station's density in the last column.
-    const std::string path = call.Dir.Path("density.grd");
-    zonetest::WriteGrid(path, 181, 121, 18.25, 48.0, Arc30, [](double, double) { return 2.0; });
+    zonetest::TTempDir dir;
+    const std::string path = dir.Path("density.grd");
+    auto rho = [](double lon, double lat) { return 2.4 + 0.5 * std::sin(25 * lon) * std::cos(20 * lat); };
+    zonetest::WriteGrid(path, 181, 121, 18.25, 48.0, Arc30, rho);
     TGridImport density;
     ASSERT_TRUE(density.LoadGrid(path, 0, 0, 0, 0, 0));
-    call.Settings.ConstDensity = 2.0;
-    ASSERT_TRUE(call.Run());
-    const std::vector<std::string> constant = call.Rows();
-    call.Settings.UseDensityGrid = true;
-    call.Settings.DensityGrid = &density;
-    call.Settings.DensityGridType = Etrs89Type;
-    call.Settings.ConstDensity = 2.67;
-    call.Settings.ConstDensityType = false;
-    call.Settings.DensityGridText = path;
-    ASSERT_TRUE(call.Run());
-    const std::vector<std::string> lines = zonetest::ReadLines(call.Fields.OutFileName);
+    const TBothMethods grid = BothMethods(Smooth, 10, [&](TRunSettings& s) {
+        s.UseDensityGrid = true;
+        s.DensityGrid = &density;
+        s.DensityGridType = Etrs89Type;
+        s.ConstDensityType = false;
+        s.DensityGridText = path;
+    });
+    ASSERT_EQ(grid.Prisms.size(), 4u);
+    const std::vector<std::string> constant = BothMethods(Smooth, 10).Prisms;  // density 2.67
+    ASSERT_EQ(constant.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::vector<std::string> row = zonetest::Fields(grid.Prisms[i]);
+        const double stationDensity = rho(std::stod(row[0]), std::stod(row[1]));
+        EXPECT_NEAR(std::stod(row[7]), stationDensity, 1e-3) << i;
+        const double nte = std::stod(row[6]);
+        EXPECT_NEAR(nte, zonetest::Field(grid.Template[i], 6), 0.01 * nte) << i;
+        // The same terrain with the station's density for every prism.
+        const double uniform = zonetest::Field(constant[i], 6) * stationDensity / Rho;
+        EXPECT_GT(std::fabs(nte - uniform), 0.03 * nte) << i;
+    }
+    std::vector<std::string> lines;
+    {
+        TPrismCall call(Smooth, TwoStations);
+        call.Settings.UseDensityGrid = true;
+        call.Settings.DensityGrid = &density;
+        call.Settings.DensityGridType = Etrs89Type;
+        call.Settings.ConstDensityType = false;
+        call.Settings.DensityGridText = path;
+        ASSERT_TRUE(call.Run());
+        lines = zonetest::ReadLines(call.Fields.OutFileName);
+    }
     EXPECT_EQ(lines[3], "Use density grid......: " + path);
     EXPECT_EQ(lines[14].substr(82), "           Di");
-    const std::vector<std::string> rows = call.Rows();
-    ASSERT_EQ(rows.size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_NEAR(zonetest::Field(rows[i], 6), zonetest::Field(constant[i], 6), 1e-4);
-        EXPECT_EQ(zonetest::Fields(rows[i]).at(7), "2.000");
-    }
+}
 
-    // A density grid of the user type is refused before the scan.
-    call.Settings.DensityGridType = UserType;
-    testsupport::DialogScript script;
-    EXPECT_FALSE(call.Run());
-    EXPECT_EQ(script.Messages(), (std::vector<std::string>{UserDensityGridOnSphereMessage}));
-    EXPECT_FALSE(call.Window.Showing);
+// Each failure shows its message once and ends the call with false, the
+// window closed.
+TEST(PrismSphere, FailuresEndTheCallWithFalse)
+{
+    // A density grid of the user type, which no conversion reaches from
+    // ETRS89: refused before the scan.
+    {
+        TPrismCall call([](double, double) { return 400; }, TwoStations);
+        TGridImport density;
+        call.Settings.UseDensityGrid = true;
+        call.Settings.DensityGrid = &density;
+        call.Settings.DensityGridType = UserType;
+        testsupport::DialogScript script;
+        EXPECT_FALSE(call.Run());
+        EXPECT_EQ(script.Messages(), (std::vector<std::string>{UserDensityGridOnSphereMessage}));
+        EXPECT_FALSE(call.Window.Showing);
+        EXPECT_EQ(call.Window.Count("show"), 1);
+    }
+    // A result file that cannot be created: two blanks before its path.
+    {
+        TPrismCall call([](double, double) { return 400; }, TwoStations);
+        const std::string result = ResultFileName(call.Data, "_ntc31_", 5240, 28800);
+        std::filesystem::create_directory(result);
+        testsupport::DialogScript script;
+        EXPECT_FALSE(call.Run());
+        EXPECT_EQ(script.Messages(), (std::vector<std::string>{"Error by opening file  " + result}));
+        EXPECT_FALSE(call.Window.Showing);
+    }
+    // An elevation grid that does not exist: the loader's message.
+    {
+        TPrismCall call([](double, double) { return 400; }, TwoStations);
+        call.Args.GridFile = call.Dir.Path("missing.grd");
+        testsupport::DialogScript script;
+        EXPECT_FALSE(call.Run());
+        ASSERT_FALSE(script.Messages().empty());
+        EXPECT_EQ(script.Messages().front(), "Error by opening file " + call.Args.GridFile);
+        EXPECT_FALSE(call.Window.Showing);
+    }
 }
