@@ -4,34 +4,17 @@
 // heights, sums and rows. With one station the call's fixed work (scan, grid
 // window, result file) counts in; with eight the time per station shows
 // what a station adds. One computation height a station, constant density.
+#include "bench/zones/AllocationCount.h"
 #include "tests/zones/SurferGridFile.h"
 #include "zones/PrismSphere.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
 #include <unistd.h>
-
-// Counts the program's heap allocations: a call allocates a fixed number,
-// none per grid cell.
-namespace {
-std::atomic<long> Allocations{0};
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    ++Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -83,12 +66,12 @@ void T32ByPrisms(benchmark::State& state)
     TProgressFields fields;
     long allocations = 0;
     for (auto _ : state) {
-        const long before = Allocations;
+        const long before = benchalloc::Allocations();
         if (!RunSphericalPrisms(TZoneComputation::T32Prisms, args, settings, fields, {})) {
             state.SkipWithError("the call failed");
             break;
         }
-        allocations = Allocations - before;
+        allocations = benchalloc::Allocations() - before;
     }
     files.Result = fields.OutFileName;
     state.counters["per_station"] =

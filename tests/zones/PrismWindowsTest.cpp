@@ -1,42 +1,23 @@
 // Zones T31 and T32 by triangular prisms from the main window: its controls
 // set as a user would, Calc pressed, the result files read back; Cancel
 // inside the grid-cell loop ends the whole run.
+//
+// Part of the program of ZoneWindowsTest.cpp, whose start-up creates the
+// main window and the seven progress windows as the program does.
 #include "app/Wmain.h"
-#include "platform/Application.h"
 #include "tests/support/DialogScript.h"
 #include "tests/zones/ZoneFixtures.h"
-#include "zones/Wt1.h"
-#include "zones/Wt2.h"
-#include "zones/Wt2p.h"
-#include "zones/Wt3i.h"
 #include "zones/Wt3ip.h"
-#include "zones/Wt3o.h"
 #include "zones/Wt3op.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 using namespace platform;
 
 namespace {
-
-class StartUp : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Application->CreateForm(Form1);
-        Application->CreateForm(FormT1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(FormT2p);
-        Application->CreateForm(Form3);
-        Application->CreateForm(Form3p);
-        Application->CreateForm(Form4);
-        Application->CreateForm(Form4p);
-    }
-};
-
-const auto* const kStartUp = ::testing::AddGlobalTestEnvironment(new StartUp);
 
 constexpr std::size_t PrismHeaderLines = 15;
 
@@ -62,7 +43,6 @@ struct TSphereTab {
     TEdit* TForm1::*Grid;
     TRadioGroup* TForm1::*Method;
     TRadioGroup* TForm1::*Density;
-    TComboBox* TForm1::*Format;
     TComboBox* TForm1::*Interp;
     TEdit* TForm1::*Increment;
     TEdit* TForm1::*Points;
@@ -72,12 +52,12 @@ struct TSphereTab {
 };
 
 const TSphereTab Tabs[] = {
-    {&TForm1::CHB_T3, &TForm1::gridT3, &TForm1::rg_calc3i, &TForm1::rg_dens3i, &TForm1::CMB_FormatT3i,
-     &TForm1::cmb_inter3i, &TForm1::txt_increment3i, &TForm1::txt_k3i, &TForm1::chb_increment3i,
-     &TForm1::chb_inter3i, &TForm1::txt_subt31},
-    {&TForm1::CHB_T3o, &TForm1::gridT3o, &TForm1::rg_calc3o, &TForm1::rg_dens3o, &TForm1::CMB_FormatT3o,
-     &TForm1::cmb_inter3o, &TForm1::txt_increment3o, &TForm1::txt_k3o, &TForm1::chb_increment3o,
-     &TForm1::chb_inter3o, &TForm1::txt_subt32},
+    {&TForm1::CHB_T3, &TForm1::gridT3, &TForm1::rg_calc3i, &TForm1::rg_dens3i, &TForm1::cmb_inter3i,
+     &TForm1::txt_increment3i, &TForm1::txt_k3i, &TForm1::chb_increment3i, &TForm1::chb_inter3i,
+     &TForm1::txt_subt31},
+    {&TForm1::CHB_T3o, &TForm1::gridT3o, &TForm1::rg_calc3o, &TForm1::rg_dens3o, &TForm1::cmb_inter3o,
+     &TForm1::txt_increment3o, &TForm1::txt_k3o, &TForm1::chb_increment3o, &TForm1::chb_inter3o,
+     &TForm1::txt_subt32},
 };
 
 // The main window as a user leaves it for a run of T31 and T32 by triangular
@@ -96,7 +76,6 @@ void SetControls(const TFiles& f)
         (w.*t.Grid)->SetText(f.Grid);
         (w.*t.Method)->SetItemIndex(1);   // "Triangular prisms"
         (w.*t.Density)->SetItemIndex(1);  // "Const density"
-        (w.*t.Format)->SetItemIndex(1);
         (w.*t.Interp)->SetItemIndex(0);
         (w.*t.Increment)->SetText("50");
         (w.*t.Points)->SetText("0");
@@ -151,7 +130,7 @@ TEST(PrismWindows, CalcRunsT31AndT32ByPrisms)
         EXPECT_EQ(lines[3], "Use const density.....: 2.670000 [g.cm-3]");
         EXPECT_EQ(lines[4], "Increment [m].........: 50.000000");
         EXPECT_EQ(lines[6], "Grid name.............: " + files.Grid);
-        EXPECT_EQ(lines[8], "Grid type.............: Surfer6 binary");
+        EXPECT_EQ(lines[8], "Grid type.............: Geosoft DOS");
         EXPECT_EQ(lines[9], "Interpolation method..: Bilinear interpolation");
         EXPECT_EQ(lines[12], "Calculation method....: Triangular prisms method");
         EXPECT_EQ(lines[14], z.Columns);
