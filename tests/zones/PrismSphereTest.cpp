@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -500,4 +501,16 @@ TEST(PrismSphere, FailuresEndTheCallWithFalse)
         EXPECT_EQ(script.Messages().front(), "Error by opening file " + call.Args.GridFile);
         EXPECT_FALSE(call.Window.Showing);
     }
+}
+
+// The window system may leave floating-point flags raised when it handles
+// messages between two cells: they do not count against the row.
+TEST(PrismSphere, FlagsRaisedByTheWindowSystemDoNotCount)
+{
+    TPrismCall call(Smooth, TwoStations);
+    testsupport::DialogScript script;
+    for (int n : {2, 3, 500}) script.OnProcessMessages(n, [] { std::feraiseexcept(FE_INVALID | FE_DIVBYZERO); });
+    EXPECT_TRUE(call.Run());
+    EXPECT_TRUE(script.Exceptions().empty());
+    EXPECT_EQ(call.Rows().size(), 2u);
 }
