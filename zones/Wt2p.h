@@ -1,14 +1,12 @@
 // Progress window of zone T2 by triangular prisms.
 #pragma once
 
-#include "zones/KernelMath.h"
-#include "zones/PlanarModel.h"
-#include "zones/PolyhedronLinear.h"
+#include "zones/PlanarStation.h"
 #include "zones/ProgressForm.h"
 
 #include <string>
 
-class TFormT2p : public TProgressForm {
+class TFormT2p : public TProgressForm, public zones::TPlanarRoutines {
 public:
     explicit TFormT2p(platform::TObject* AOwner);
 
@@ -17,16 +15,6 @@ public:
     // on; false after a failure and its message.
     bool CalcT2Prisms(const std::string& DataFile, int DataCoord, const std::string& GridFile, int GridCoord,
                       int Interp);
-
-    // The routines of the terrain model and the polyhedron kernel that
-    // CalcT2Prisms runs, each written once in zones_core and shared with
-    // TFormT1.
-    static constexpr auto& ModelPoints = zones::ModelPoints;
-    static constexpr auto& TriangulateModel = zones::TriangulateModel;
-    static constexpr auto& BuildTrianglePrism = zones::BuildTrianglePrism;
-    static constexpr auto& PolyhedronGravityLinearDensity = zones::PolyhedronGravityLinearDensity;
-    static constexpr auto& LinearDensityToMgal = zones::LinearDensityToMgal;
-    static constexpr auto& Sign = zones::Sign;
 };
 
 extern TFormT2p* FormT2p;
