@@ -322,11 +322,9 @@ void WholeCall(benchmark::State& state, zones::TZoneComputation computation)
     state.counters["s_per_station"] = benchmark::Counter(static_cast<double>(state.iterations() * stations),
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK_CAPTURE(WholeCall, T1_polyhedral, zones::TZoneComputation::T1Polyhedral)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholeCall, T1_prisms, zones::TZoneComputation::T1Prisms)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholeCall, T2_prisms, zones::TZoneComputation::T2Prisms)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+using C = zones::TZoneComputation;
+BENCHMARK_CAPTURE(WholeCall, T1_polyhedral, C::T1Polyhedral)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeCall, T1_prisms, C::T1Prisms)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeCall, T2_prisms, C::T2Prisms)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

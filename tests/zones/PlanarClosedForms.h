@@ -70,6 +70,13 @@ inline double PolygonPrism(const std::vector<TXY>& polygon, double rho, double z
     return G * rho * sum;
 }
 
+// The prism over the ring between two such polygons; an empty inner polygon
+// takes nothing away.
+inline double RingPrism(const std::vector<TXY>& outer, const std::vector<TXY>& inner, double rho, double z, double t)
+{
+    return PolygonPrism(outer, rho, z, t) - PolygonPrism(inner, rho, z, t);
+}
+
 // Bounds of the attraction of such a prism, for a polygon of n corners on
 // the circle of radius R about a point shifted by d in x and y from the axis:
 // it holds the disc of radius R cos(pi / n) − d sqrt 2 and lies within the

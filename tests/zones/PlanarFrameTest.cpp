@@ -23,6 +23,7 @@ using namespace zones;
 using planartest::CirclePolygon;
 using planartest::Cylinder;
 using planartest::PolygonPrism;
+using planartest::RingPrism;
 using zonetest::Field;
 using zonetest::Fields;
 
@@ -122,9 +123,7 @@ TEST(PlanarFrame, ResultFilesOfBothT1MethodsAndOfT2ByPrismsOnFlatTerrain)
             const double rho = densityGrid ? 2.0 : 2.67, inner = run.Settings.Inner, outer = run.Settings.Outer;
             const auto outerPolygon = IsT1(c) ? CirclePolygon(outer, 0.499, 0.00001) : CirclePolygon(outer, 0.5, 0);
             const auto innerPolygon = CirclePolygon(inner, IsT1(c) ? 0.499 : 0.5, 0);
-            auto ring = [&](double z, double top) {
-                return PolygonPrism(outerPolygon, rho, z, top) - PolygonPrism(innerPolygon, rho, z, top);
-            };
+            auto ring = [&](double z, double top) { return RingPrism(outerPolygon, innerPolygon, rho, z, top); };
             const std::vector<std::string> rows(lines.begin() + HeaderSize, lines.end());
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 const double h = i % 2 == 0 ? 400 : 470;

@@ -212,9 +212,10 @@ TEST(PlanarWindows, T2ByTriangularPrismsWritesItsResultFile)
     ASSERT_EQ(lines.size(), HeaderSize + 6);
     EXPECT_EQ(lines[9], "Interpolation method..: Bicubic interpolation");
     EXPECT_EQ(lines[12], "Calculation method....: Triangular prisms method");
-    EXPECT_EQ(lines[14], "           X            Y      Point          H         Hc       H-Hi         NTE2           T2");
+    EXPECT_EQ(lines[14],
+              "           X            Y      Point          H         Hc       H-Hi         NTE2           T2");
     const auto outer = CirclePolygon(5240, 0.5, 0), inner = CirclePolygon(250, 0.5, 0);
-    auto ring = [&](double z, double top) { return PolygonPrism(outer, Rho, z, top) - PolygonPrism(inner, Rho, z, top); };
+    auto ring = [&](double z, double top) { return planartest::RingPrism(outer, inner, Rho, z, top); };
     for (std::size_t i = 0; i < 6; ++i) {
         const std::string& row = lines[HeaderSize + i];
         const double h = i % 2 == 0 ? 400 : 470;

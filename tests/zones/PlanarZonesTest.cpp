@@ -21,6 +21,7 @@ using planartest::CirclePolygon;
 using planartest::Cylinder;
 using planartest::PolygonBounds;
 using planartest::PolygonPrism;
+using planartest::RingPrism;
 
 namespace {
 
@@ -62,7 +63,11 @@ TPlanarResult T1(TGridImport& grid, TMethod method, double x, double y, double i
 
 // A flat grid of user coordinates at 400 m from 0 to 12 km.
 struct TFlat : zonetest::TGridInMemory {
-    explicit TFlat(double spacing) : TGridInMemory(static_cast<int>(12000 / spacing) + 1, static_cast<int>(12000 / spacing) + 1, 0, 0, spacing, [](double, double) { return 400; }) {}
+    explicit TFlat(double spacing)
+        : TGridInMemory(Nodes(spacing), Nodes(spacing), 0, 0, spacing, [](double, double) { return 400; })
+    {
+    }
+    static int Nodes(double spacing) { return static_cast<int>(12000 / spacing) + 1; }
 };
 
 }  // namespace
@@ -86,10 +91,8 @@ TEST(ZoneT1, FlatTerrainAgainstThePolygonPrismsAndTheFlatCylinder)
         for (const Case& c : cases) {
             const TPlanarResult r = T1(flat.Grid, method, x, y, c.Inner, c.Outer, c.H);
             const auto outerPolygon = CirclePolygon(c.Outer, 0.499, 0.00001);
-            const auto innerPolygon = CirclePolygon(c.Inner, 0.499, 0);
-            auto ring = [&](double z, double top) {
-                return PolygonPrism(outerPolygon, Rho, z, top) - (c.Inner > 0 ? PolygonPrism(innerPolygon, Rho, z, top) : 0);
-            };
+            const auto innerPolygon = c.Inner > 0 ? CirclePolygon(c.Inner, 0.499, 0) : std::vector<planartest::TXY>();
+            auto ring = [&](double z, double top) { return RingPrism(outerPolygon, innerPolygon, Rho, z, top); };
             const std::string what = std::string(Name(method)) + " " + std::to_string(c.Inner) + "-" +
                                      std::to_string(c.Outer) + " at " + std::to_string(c.H);
             const double nte = ring(c.H, t);
@@ -98,7 +101,8 @@ TEST(ZoneT1, FlatTerrainAgainstThePolygonPrismsAndTheFlatCylinder)
             // The closed form of the flat ring cylinder, within the bounds of
             // the two polygons (the inner one enters with the opposite sign).
             const auto outerBounds = PolygonBounds(Rho, c.Outer, 360, 0.00001, c.H, t);
-            const auto innerBounds = c.Inner > 0 ? PolygonBounds(Rho, c.Inner, 360, 0, c.H, t) : planartest::TBounds{0, 0};
+            const auto innerBounds =
+                c.Inner > 0 ? PolygonBounds(Rho, c.Inner, 360, 0, c.H, t) : planartest::TBounds{0, 0};
             EXPECT_GE(r.Nte, outerBounds.Low - innerBounds.High) << what;
             EXPECT_LE(r.Nte, outerBounds.High - innerBounds.Low) << what;
             EXPECT_GT(r.Nte, 0) << what;
@@ -208,7 +212,7 @@ TEST(T2Prisms, FlatTerrainAgainstThePolygonRingAndTheFlatCylindricalRing)
     TPrismDensitySource constant;
     constant.Constant = Rho;
     const auto outer = CirclePolygon(5240, 0.5, 0), inner = CirclePolygon(250, 0.5, 0);
-    auto ring = [&](double z, double top) { return PolygonPrism(outer, Rho, z, top) - PolygonPrism(inner, Rho, z, top); };
+    auto ring = [&](double z, double top) { return RingPrism(outer, inner, Rho, z, top); };
     for (double h : {400.0, 520.0}) {
         const TPlanarResult r = StationPrismSums(s.Models, x, y, h, constant, true);
         const double nte = ring(h, t);
