@@ -40,16 +40,18 @@
 // them), not in fields of the window. TZoneCall and TZoneStation are valid
 // only while the call runs.
 //
-// The computations still to be written on this frame:
-//   CalcT1        rules ZoneRules(CalcMethodT1 != 0 ? T1Polyhedral : T1Prisms);
-//                 the planar model per station, Skipped when it cannot be
-//                 built; the polyhedral body calls AfterRow() after a height
-//                 whose row it could not write.
-//   CalcT2Prisms  rules T2Prisms; Prepare sizes the model buffers (false after
-//                 "Not enough memory for model"); Skipped as in T1.
-//   CalcT3Prisms  rules T31Prisms / T32Prisms, Settings.Inner and Outer from
-//                 its arguments; CancelPoint() after every grid cell, FailCall
-//                 when it returns false.
+// The computations on this frame:
+//   CalcT2, CalcT3  the templates (zones/TemplatePlane.h, TemplateSphere.h).
+//   CalcT1          rules ZoneRules(CalcMethodT1 != 0 ? T1Polyhedral : T1Prisms)
+//                   (zones/ZoneT1.h): the planar model per station, Skipped
+//                   when it cannot be built; the polyhedral body calls
+//                   AfterRow() after a height whose row it could not write.
+//   CalcT2Prisms    rules T2Prisms (zones/T2Prisms.h); Prepare sizes the model
+//                   buffers (false after "Not enough memory for model");
+//                   Skipped as in T1.
+//   CalcT3Prisms    rules T31Prisms / T32Prisms (zones/PrismSphere.h),
+//                   Settings.Inner and Outer from its arguments; a confirmed
+//                   cancel after a grid cell gives FailCall.
 // ReadRunSettings and ProgressHooks of TProgressForm (zones/ProgressForm.h)
 // give a window its half of the call.
 //
