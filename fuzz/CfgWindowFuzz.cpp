@@ -17,6 +17,7 @@
 #include "app/Wmain.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/Messages.h"
 #include "platform/OpenDialog.h"
 
 #include <cmath>
@@ -84,6 +85,9 @@ bool LoadAndSave(const std::string& cfg, const std::string& saved, const Bytes* 
     window->SaveCfgFile(window.get(), action);
     window.reset();
     Form1 = previous;
+    // What the window system posted meanwhile goes through, as the
+    // program's message loop would let it.
+    platform::ProcessMessages();
     const bool written = std::filesystem::exists(saved);
     Check(written ? Messages.empty() : Messages == std::vector<std::string>{"Error by save config file"});
     return written;

@@ -195,14 +195,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(read == lines);
     }
     const std::string whole(reinterpret_cast<const char*>(data), size);
-    // The scan's types follow from the input, one pair an input: every scan
-    // builds a coordinate engine, which costs far more than its lines.
-    const TScanTypes& types = ScanTypes[size % (sizeof ScanTypes / sizeof ScanTypes[0])];
     for (char separator : {'.', ','}) {
         platform::FormatSettings.DecimalSeparator = separator;
         CheckLine(whole, separator);
         for (const std::string& line : lines) CheckLine(line, separator);
-        CheckScan(lines, types, separator);
     }
+    // One scan an input, its separator and types following from the input's
+    // length: every scan builds a coordinate engine, which costs far more
+    // than the lines.
+    const char separator = size % 2 == 0 ? '.' : ',';
+    platform::FormatSettings.DecimalSeparator = separator;
+    CheckScan(lines, ScanTypes[size / 2 % (sizeof ScanTypes / sizeof ScanTypes[0])], separator);
     return 0;
 }
