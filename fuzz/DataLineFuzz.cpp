@@ -2,7 +2,7 @@
 // ('.' and ','): line cleaning and ParseDataLine on the input taken as one
 // line, the file reader (TStreamReader, at the frame's buffer size and at
 // buffers small enough to split a signature or a CR LF) and the scan
-// (ScanStations) on the input as a memory-backed file. No crash, no hang,
+// (ScanDataFile) on the input as a memory-backed file. No crash, no hang,
 // no undefined behaviour, and:
 //   - a cleaned line is what the cleaning rules give (a plain model here);
 //   - a parsed station has finite x, y and H; on lines without quotes the
@@ -17,6 +17,7 @@
 #include "platform/StreamReader.h"
 #include "platform/SysUtils.h"
 #include "zones/DataFile.h"
+#include "zones/ZoneFrame.h"
 
 #include <cerrno>
 #include <clocale>
@@ -167,7 +168,12 @@ void CheckScan(const std::vector<std::string>& lines, const TScanTypes& types, c
         if (ty > model.YMax) model.YMax = ty;
         ++model.Count;
     }
-    const zones::TExtent e = zones::ScanStations(DataPath, types.Data, types.Target);
+    zones::TProgressFields fields;
+    fields.DataFileName = DataPath;
+    fields.DataCoord = types.Data;
+    fields.TargetType = types.Target;
+    Check(zones::ScanDataFile(fields));
+    const zones::TExtent& e = fields.Extent;
     Check(e.Count == model.Count && SameBits(e.XMin, model.XMin) && SameBits(e.XMax, model.XMax) &&
           SameBits(e.YMin, model.YMin) && SameBits(e.YMax, model.YMax));
 }
