@@ -458,6 +458,15 @@ bool WriteSparse(const std::string& path, std::int64_t offset, const gridtest::T
     return ok;
 }
 
+// A Surfer 6 grid of nx x ny nodes one unit apart from (0, 0), written as
+// its header alone; WriteSparse then gives the file its length and nodes.
+std::string SurferHeaderOnly(const TTempDir& dir, const std::string& name, std::int16_t nx, std::int16_t ny)
+{
+    const std::string path = dir.Path(name);
+    gridtest::TSurferGrid{nx, ny, 0, nx - 1.0, 0, ny - 1.0, {}}.Bytes().Write(path);
+    return path;
+}
+
 // Loads the grid on disk and expects 2.25 (see below) in its last cell at
 // (x, y), with no message.
 void ExpectLastCellOnDisk(const std::string& path, double x, double y)
@@ -483,9 +492,7 @@ TEST(GridLoad, NodesBeyondTwoGigabytes)
     TTempDir dir;
     {
         const std::int16_t nx = 32767, ny = 20000;
-        const std::string path = dir.Path("big.grd");
-        gridtest::TSurferGrid header{nx, ny, 0, nx - 1.0, 0, ny - 1.0, {}};
-        header.Bytes().Write(path);
+        const std::string path = SurferHeaderOnly(dir, "big.grd", nx, ny);
         const std::int64_t row = 4 * std::int64_t{nx};
         const std::int64_t last = 56 + row * (ny - 2) + 4 * (nx - 2);
         gridtest::TBytes below, above;
@@ -524,9 +531,7 @@ TEST(GridLoad, AGridBeyondTheMemoryLimitStaysOnDiskAndAgreesWithAWindowInMemory)
 {
     TTempDir dir;
     const std::int16_t nx = 32767, ny = 17000;
-    const std::string path = dir.Path("huge.grd");
-    gridtest::TSurferGrid header{nx, ny, 0, nx - 1.0, 0, ny - 1.0, {}};
-    header.Bytes().Write(path);
+    const std::string path = SurferHeaderOnly(dir, "huge.grd", nx, ny);
     const int c0 = nx - 20, r0 = ny - 12;  // the block's first node
     const std::int64_t size = 56 + 4 * std::int64_t{nx} * ny;
     for (int r = 0; r < 8; ++r) {
