@@ -1,8 +1,9 @@
 // ReadCfgFile of the main window on arbitrary bytes of any length as its
 // configuration file, on Qt's offscreen platform: a new window for every
 // input is created as the program creates it (constructor, then the create
-// event that loads the file into the controls). No crash, no leak, no
-// undefined behaviour, and:
+// event that loads the file into the controls). No crash, no leak (looked
+// for once, at the end of the run: see scripts/fuzz), no undefined
+// behaviour, and:
 //   - loading shows no message (the file can always be read here, and no
 //     field fails to apply);
 //   - every check box shows its flag (0 unchecked, any other value checked);

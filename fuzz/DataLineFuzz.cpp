@@ -11,15 +11,14 @@
 //     number, one below them is its rounding) and the name is item 2;
 //   - the reader gives the lines of a model split at CR LF, LF and CR after
 //     a leading signature, whatever its buffer size;
-//   - the scan counts and spans the stations that the model's lines give,
-//     converted with an engine of the target's, bit for bit.
+//   - the scan counts and spans the stations of the model's lines, each
+//     brought into the target type by ConvertStation, bit for bit.
 #include "coordinates/Geolat.h"
 #include "platform/StreamReader.h"
 #include "platform/SysUtils.h"
 #include "zones/DataFile.h"
 #include "zones/ZoneFrame.h"
 
-#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstddef>
