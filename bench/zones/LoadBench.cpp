@@ -216,6 +216,8 @@ void BM_T2HundredThousandStationsOnDisk(benchmark::State& state)
     }
     state.SetLabel(perCheckpoint);
     state.counters["stations"] = Stations;
+    state.counters["sectors"] =
+        static_cast<double>(zones::LayoutPlaneTemplate(Inner, Outer, Segment).Angles.SectorCount());
     state.counters["rss_before_MiB"] = before.RssMiB;
     state.counters["hwm_before_MiB"] = before.HwmMiB;
     state.counters["rss_10k_MiB"] = memory.front().RssMiB;
