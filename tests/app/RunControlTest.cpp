@@ -75,7 +75,9 @@ TEST(RunControlTable, SubzonesChecksAndZonesInOrder)
         Strings rings;
         Strings messages;
     };
-    auto only = [](std::initializer_list<int> zones, std::function<void(TForm1&)> more = {}) {
+    // The zones are copied: the array behind a braced list lives only as long
+    // as the call that it is written in.
+    auto only = [](std::vector<int> zones, std::function<void(TForm1&)> more = {}) {
         return [zones, more](TForm1& w) {
             CheckZones(w, zones);
             if (more) more(w);
@@ -547,8 +549,8 @@ TEST_F(RunControl, DensityGridIsLoadedOnceAndOnlyForACheckedZoneThatUsesIt)
     ASSERT_EQ(Fakes.Calls.size(), 3u);
     TGridImport* grid = Fakes.Calls[0].DensityGrid;
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->NumCols, 3);
-    EXPECT_EQ(grid->NumRows, 3);
+    EXPECT_EQ(Fakes.Calls[0].DensityCols, 3);
+    EXPECT_EQ(Fakes.Calls[0].DensityRows, 3);
     for (const TCall& c : Fakes.Calls) EXPECT_EQ(c.DensityGrid, grid);
     EXPECT_EQ(Fakes.Calls[0].UseDensityGrid, 0);  // T1 and T31 keep constant density
     EXPECT_EQ(Fakes.Calls[0].ConstDensity, 2.2);

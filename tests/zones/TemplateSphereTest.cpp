@@ -289,10 +289,12 @@ TEST(TemplateSphere, SectorsTakeTheirDensityFromTheDensityGrid)
     TSphereGrid density([](double, double) { return 2.0; });
     TSphereTemplate t;
     ASSERT_TRUE(LayoutSphereTemplate(5240, 28800, 30, t));
+    TCoordinate engine;  // handed on, not used: the density grid is of the sectors' type
     TTemplateLookup look = rough.Lookup();
     look.UseDensityGrid = true;
     look.DensityGrid = &density.Grid;
-    look.DensityGridType = Etrs89Type;  // no conversion: no engine needed
+    look.DensityGridType = Etrs89Type;
+    look.Engine = &engine;
     const TTemplateSums grid = SphereTemplateSums(t, look, 19.0, 48.5, R + 450);
     const TTemplateSums constant = SphereTemplateSums(t, rough.Lookup(2.0), 19.0, 48.5, R + 450);
     EXPECT_NEAR(grid.Nte, constant.Nte, 1e-12 * std::fabs(constant.Nte));
