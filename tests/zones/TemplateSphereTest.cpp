@@ -289,7 +289,7 @@ TEST(TemplateSphere, SectorsTakeTheirDensityFromTheDensityGrid)
     TSphereGrid density([](double, double) { return 2.0; });
     TSphereTemplate t;
     ASSERT_TRUE(LayoutSphereTemplate(5240, 28800, 30, t));
-    TCoordinate engine;  // handed on, not used: the density grid is of the sectors' type
+    TCoordinate engine;  // not used while the density grid is of the sectors' type
     TTemplateLookup look = rough.Lookup();
     look.UseDensityGrid = true;
     look.DensityGrid = &density.Grid;
@@ -304,7 +304,6 @@ TEST(TemplateSphere, SectorsTakeTheirDensityFromTheDensityGrid)
     // used in the order the conversion gives it. The grid holds 2.0 within
     // 50 km of the station and 50 on its border nodes, so that a centre
     // looked up unconverted (far outside) would take another density.
-    TCoordinate engine;
     double sx, sy;
     engine.Transform(19.0, 48.5, sx, sy, Etrs89Type + 1, Sjtsk03Type + 1);
     const double x0 = std::round(sx / 1000) * 1000 - 60000, y0 = std::round(sy / 1000) * 1000 - 60000;
