@@ -9,12 +9,13 @@
 #include <immintrin.h>
 
 // The vector variants by their vector-ABI names: "b" the SSE2 variant (two
-// lanes, present on every x86-64), "d" the AVX2 variant (four lanes).
+// lanes, present on every x86-64), "d" the AVX2 variant (four lanes), which
+// only code built for AVX2 may call.
 extern "C" {
 __m128d _ZGVbN2v_log1p(__m128d);
 __m128d _ZGVbN2vv_atan2(__m128d, __m128d);
-__m256d _ZGVdN4v_log1p(__m256d);
-__m256d _ZGVdN4vv_atan2(__m256d, __m256d);
+__attribute__((target("avx2"))) __m256d _ZGVdN4v_log1p(__m256d);
+__attribute__((target("avx2"))) __m256d _ZGVdN4vv_atan2(__m256d, __m256d);
 }
 #endif
 
