@@ -336,6 +336,31 @@ TEST(SphericalPrisms, CornerExactlyOnACircle)
     CheckPrisms(*scene, corners, 0.25, {Op(2, Cut(3, 0), Cut(1, 0)), Op(3, Cut(2, 0), Cut(3, 1))}, "on the circle");
 }
 
+// A corner whose chord lies within the tolerance below a circle's is inside
+// and outside at once. The first row by corners and count would then read a
+// cut point that an edge did not give (the edge from that corner into the
+// circle); the prisms are those of the row that takes the corner as inside.
+TEST(SphericalPrisms, CornerWithinTheToleranceBelowACircle)
+{
+    const double justInside = 0.25 - 5e-13;  // the tolerance is 1e-12
+    const double psi = AngleOfChord(0.25);
+    const TRowCase cases[] = {
+        // Corner 1 inside the inner circle, corner 2 on it, corner 3 outside:
+        // the piece beyond the circle between edges 2 and 3.
+        {"inner", true, {{0, -0.1, 300}, {-justInside, 0, 500}, {-0.6, 0.3, 700}}, 1,
+         {Op(3, Cut(2, 0), Cut(3, 0))}},
+        // Corner 1 on the outer circle, corner 2 inside, corner 3 outside:
+        // the quadrilateral inside it.
+        {"outer", false, {{justInside, 0, 300}, {0, 0.1, 500}, {0.6, 0.3, 700}}, 2,
+         {Tp(1, 2, Cut(3, 0)), Op(1, Cut(3, 0), Cut(2, 0))}},
+    };
+    for (const TRowCase& c : cases) {
+        auto scene = c.Inner ? Scene(c.Corners, psi, 1.2) : Scene(c.Corners, 0, psi);
+        EXPECT_EQ(ClipTriangle(scene->S, scene->W, 0), c.Result) << c.Name;
+        CheckPrisms(*scene, c.Corners, 0.25, c.Prisms, c.Name);
+    }
+}
+
 // Two cut points of an edge come nearer to its first corner first, whichever
 // way the edge runs; heights are linear along the edge; a touching edge has
 // one cut point and a missing one none.
