@@ -411,6 +411,43 @@ TEST(SphericalPrisms, InnerDistanceZero)
     }
 }
 
+// An outer circle of pi + 1e-8 rad or more reaches round the sphere: it is
+// not cut, so a triangle that would need its cut gives no prism, while one
+// whose corners all lie in the ring is still whole. Station at the north
+// pole; the circle of pi + 1e-3 rad is the small one of 1e-3 rad round the
+// south pole.
+TEST(SphericalPrisms, OuterCircleRoundTheSphereIsNotCut)
+{
+    auto nearSouthPole = [](double angle, double azimuth, double h) {
+        return TPrismPoint{std::sin(angle) * std::cos(azimuth), std::sin(angle) * std::sin(azimuth), -std::cos(angle),
+                           h};
+    };
+    struct TCase {
+        double PsiOut;
+        double Angle1;  // of corner 1 from the south pole; corners 2 and 3 at 3e-3 and 4e-3
+        int Result;
+    };
+    const TCase cases[] = {
+        {Pi + 1e-3, 2e-4, 0},    // corner 1 beyond the circle: a cut would be needed
+        {Pi + 1e-3, 3.5e-3, 1},  // all in the ring: whole
+        {Pi - 1e-3, 2e-4, 2},    // below pi the same circle is cut (corners 2, 3 inside, 2 cuts)
+    };
+    for (const TCase& c : cases) {
+        TPrismSettings s;
+        s.PsiIn = 0;
+        s.PsiOut = c.PsiOut;
+        SphereUnitVector(90, 0, s.U);
+        TPrismWorkspace w;
+        w.Corners[0] = nearSouthPole(c.Angle1, 0, 100);
+        w.Corners[1] = nearSouthPole(3e-3, 2, 200);
+        w.Corners[2] = nearSouthPole(4e-3, 4, 300);
+        w.Triangles[0][0] = 0;
+        w.Triangles[0][1] = 1;
+        w.Triangles[0][2] = 2;
+        EXPECT_EQ(ClipTriangle(s, w, 0), c.Result) << c.PsiOut << " " << c.Angle1;
+    }
+}
+
 namespace {
 
 // A grid of nx x ny nodes in ETRS89 degrees, lower left (lon0, lat0), spacing
@@ -702,6 +739,23 @@ double ShellSegment(double r, double r1, double r2, double psi1, double psi2, do
     return static_cast<double>(2 * Pi * GravitationalConstant * rho * 1000 * 100000 * half * sum);
 }
 
+// How far the prisms of a uniform layer (the sphere up to `top`) inside the
+// ring of s may lie from the shell segment: the chords that bound the pieces
+// cut off circular segments of about L^3 / (12 rho) each, L up to a cell's
+// diagonal: pi L^2 / 6 of area along each circle, inside the inner circle
+// (added) and inside the outer one (missing), each weighed by the attraction
+// per area of the segment at that circle.
+double ChordErrorBound(const TPrismSettings& s, double top, double diagonal)
+{
+    const double R = s.R;
+    auto perArea = [&](double psi) {
+        const double dpsi = 1e-5;
+        const double area = TwoPi * R * R * (std::cos(psi) - std::cos(psi + dpsi));
+        return std::fabs(ShellSegment(R + s.Hc, R, top, psi, psi + dpsi, s.Density)) / area;
+    };
+    return Pi * diagonal * diagonal / 6 * (perArea(s.PsiIn) + perArea(s.PsiOut));
+}
+
 }  // namespace
 
 // A uniform terrain of height h over the whole ring: the topography sum is
@@ -731,23 +785,10 @@ TEST(SumPrisms, UniformTerrainMatchesTheShellSegment)
             EXPECT_FALSE(platform::FloatingPointErrorRaised());
             const double expectedTopo = ShellSegment(R + hc, R, R + h, s.PsiIn, s.PsiOut, s.Density);
             const double expectedCap = ShellSegment(R + hc, R, R + hc, s.PsiIn, s.PsiOut, s.Density);
-            // The chords that bound the pieces cut off circular segments of
-            // about L^3 / (12 rho) each, L up to a cell's diagonal: pi L^2 / 6
-            // of area along each circle, inside the inner circle (added) and
-            // inside the outer one (missing), each weighed by the attraction
-            // per area of the segment at that circle.
             const double diagonal = std::hypot(step * Pi / 180 * R, step * Pi / 180 * R * std::cos(lat0 * Pi / 180));
-            auto perArea = [&](double top, double psi) {
-                const double dpsi = 1e-5;
-                const double area = TwoPi * R * R * (std::cos(psi) - std::cos(psi + dpsi));
-                return std::fabs(ShellSegment(R + hc, R, top, psi, psi + dpsi, s.Density)) / area;
-            };
-            auto bound = [&](double top) {
-                return Pi * diagonal * diagonal / 6 * (perArea(top, s.PsiIn) + perArea(top, s.PsiOut));
-            };
-            EXPECT_NEAR(topo, expectedTopo, bound(R + h)) << seconds << "\" hc " << hc;
+            EXPECT_NEAR(topo, expectedTopo, ChordErrorBound(s, R + h, diagonal)) << seconds << "\" hc " << hc;
             if (hc > 0) {
-                EXPECT_NEAR(cap, expectedCap, bound(R + hc)) << seconds << "\" hc " << hc;
+                EXPECT_NEAR(cap, expectedCap, ChordErrorBound(s, R + hc, diagonal)) << seconds << "\" hc " << hc;
             }
             const double error = std::fabs(topo - expectedTopo) / std::fabs(expectedTopo);
             if (hc == 0) {
@@ -770,6 +811,36 @@ TEST(SumPrisms, UniformTerrainMatchesTheShellSegment)
     ASSERT_TRUE(SumPrisms(s, w, topo, cap));
     EXPECT_NE(topo, 0);
     EXPECT_NEAR(cap - topo, 0, 1e-12 * std::fabs(topo));
+}
+
+// A ring round the pole: the nodes of the grid's last row all lie at the
+// pole, so each cell there is one triangle and the other one has no area, and
+// edges between pole nodes have no length. The sums are those of the shell
+// segment, and no floating-point flag is raised.
+TEST(SumPrisms, RingRoundThePole)
+{
+    gridtest::TTempDir dir;
+    // Spacings that add up to latitude 90 exactly: 1/256 degree (434 m) in
+    // latitude, 1/16 degree in longitude (6 m at the station).
+    const double dlat = 1.0 / 256, dlon = 1.0 / 16, h = 300;
+    const int rows = 41, cols = 5761;  // 89.84375 .. 90, -180 .. 180
+    const double lat0 = 90 - (rows - 1) * dlat;
+    Write(gridtest::SurferGrid(cols, rows, -180, lat0, dlon, dlat, [&](int, int) { return static_cast<float>(h); }),
+          dir.Path("pole.grd"));
+    auto grid = LoadGrid(dir.Path("pole.grd"), false);
+    // The station 5560 m from the pole, inside its ring; the inner circle
+    // crosses the cells at the pole.
+    TPrismSettings s = Station(grid.get(), 89.95, 25, 5400, 9000, 120);
+    TPrismWorkspace w;
+    double topo, cap;
+    platform::ClearFloatingPointErrors();
+    ASSERT_TRUE(SumPrisms(s, w, topo, cap));
+    EXPECT_FALSE(platform::FloatingPointErrorRaised());
+    const double diagonal = dlat * Pi / 180 * s.R;  // the cells are narrow
+    EXPECT_NEAR(topo, ShellSegment(s.R + s.Hc, s.R, s.R + h, s.PsiIn, s.PsiOut, s.Density),
+                ChordErrorBound(s, s.R + h, diagonal));
+    EXPECT_NEAR(cap, ShellSegment(s.R + s.Hc, s.R, s.R + s.Hc, s.PsiIn, s.PsiOut, s.Density),
+                ChordErrorBound(s, s.R + s.Hc, diagonal));
 }
 
 // The same grid held in memory and read from the file gives the same sums;
