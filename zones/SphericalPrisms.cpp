@@ -361,7 +361,12 @@ int Clip(const TPrismSettings& s, TPrismWorkspace& w, int triangle, const TRingC
     auto all = [&d](auto test) { return test(d[0]) && test(d[1]) && test(d[2]); };
     if (all([&](double x) { return x <= chordIn + ChordTolerance; })) return -1;
     if (all([&](double x) { return x >= chordOut - ChordTolerance; })) return 0;
-    if (all([&](double x) { return x >= chordIn - ChordTolerance && x <= chordOut + ChordTolerance; })) {
+    // Without an inner circle (psi in of at most the angular tolerance) every
+    // corner within the outer one is in the ring, also a corner at the
+    // station: the inner bound would leave a triangle round such a corner to
+    // the rows, of which none takes three corners inside.
+    const bool inner = s.PsiIn > AngleTolerance;
+    if (all([&](double x) { return (!inner || x >= chordIn - ChordTolerance) && x <= chordOut + ChordTolerance; })) {
         BuildWholePrism(s, w, triangle, w.Slots[0].Density);
         SetPrismFaces(w.Slots[0].Faces, w.Slots[0].FaceCount);
         return 1;
@@ -403,7 +408,7 @@ int Clip(const TPrismSettings& s, TPrismWorkspace& w, int triangle, const TRingC
             if (row.Circle == circle && RowMatches(row, inside, outside, counts)) return build(row);
         return -1;
     };
-    if (s.PsiIn > AngleTolerance) {
+    if (inner) {
         const int n = tryCircle(TCircle::Inner, chordIn);
         if (n >= 0) return n;
     }

@@ -394,20 +394,29 @@ TEST(SphericalPrisms, CutEdgeWithCircleOrdersAndInterpolates)
 }
 
 // An inner distance of 0 (or not above 1e-8 rad) cuts no inner circle: a
-// triangle round the station within the outer circle is one whole prism; one
-// reaching beyond the outer circle is clipped by it alone.
+// triangle round the station within the outer circle is one whole prism, also
+// with a corner at the station (a station on a grid node); one reaching
+// beyond the outer circle is clipped by it alone, also from a corner at the
+// station.
 TEST(SphericalPrisms, InnerDistanceZero)
 {
     const TPlanePoint around[3] = {{0, 0.2, 10}, {0.2, -0.1, 20}, {-0.2, -0.1, 30}};
+    const TPlanePoint atStation[3] = {{0, 0, 10}, {0.2, -0.1, 20}, {-0.2, -0.1, 30}};
     const TPlanePoint beyond[3] = {{0, 0.2, 10}, {0.5, -0.1, 20}, {-0.2, -0.1, 30}};
+    const TPlanePoint beyondFromStation[3] = {{0, 0, 10}, {0.5, -0.1, 20}, {-0.2, -0.1, 30}};
     const double psiOut = AngleOfChord(0.25);
     for (double psiIn : {0.0, 5e-9}) {
-        auto whole = Scene(around, psiIn, AngleOfChord(0.75));
-        EXPECT_EQ(ClipTriangle(whole->S, whole->W, 0), 1);
-        CheckPrisms(*whole, around, 0, {Wp()}, "around the station");
-        auto clipped = Scene(beyond, psiIn, psiOut);
-        EXPECT_EQ(ClipTriangle(clipped->S, clipped->W, 0), 2);  // corner 2 outside: the row of 1 and 3 inside
-        CheckPrisms(*clipped, beyond, 0.25, {Tp(3, 1, Cut(1, 0)), Op(3, Cut(1, 0), Cut(3, 0))}, "beyond");
+        for (const auto* corners : {&around, &atStation}) {
+            auto whole = Scene(*corners, psiIn, AngleOfChord(0.75));
+            EXPECT_EQ(ClipTriangle(whole->S, whole->W, 0), 1) << psiIn;
+            CheckPrisms(*whole, *corners, 0, {Wp()}, "round the station");
+        }
+        // Corner 2 outside: the row of 1 and 3 inside.
+        for (const auto* corners : {&beyond, &beyondFromStation}) {
+            auto clipped = Scene(*corners, psiIn, psiOut);
+            EXPECT_EQ(ClipTriangle(clipped->S, clipped->W, 0), 2) << psiIn;
+            CheckPrisms(*clipped, *corners, 0.25, {Tp(3, 1, Cut(1, 0)), Op(3, Cut(1, 0), Cut(3, 0))}, "beyond");
+        }
     }
 }
 
