@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "tests/grids/GridFiles.h"
 #include "tests/support/DialogScript.h"
+#include "tests/zones/HomogeneousPolyhedronReference.h"
 #include "zones/PolyhedronGravity.h"
 
 #include <gtest/gtest.h>
@@ -569,6 +570,27 @@ TEST(SphericalPrisms, PrismDensities)
         EXPECT_NEAR(w.Slots[0].Density, f(x, y), 1e-5) << type;
     }
 
+    // The longitude/latitude types are looked up with the geographic flag,
+    // on which the bicubic spline's window depends: on a curved grid its
+    // value is the grid's with the flag, not without it.
+    s.Method = TGridImport::BicubicSpline;
+    for (int type : {8, 10}) {
+        double x = lon, y = lat;
+        if (type != 10) coordinate.Transform(lon, lat, x, y, 11, static_cast<unsigned>(type + 1));
+        const double x0 = x - 0.1037, y0 = y - 0.0962;  // the centre inside a cell
+        const std::string path = dir.Path("curved" + std::to_string(type) + ".grd");
+        auto curved = [](double gx, double gy) { return 2.5 + 0.4 * std::sin(90 * gx) * std::cos(70 * gy); };
+        Write(LonLatGrid(21, 21, x0, y0, 0.01, curved), path);
+        auto grid = LoadGrid(path, false);
+        s.DensityGrid = grid.get();
+        s.DensityGridCoord = type;
+        ASSERT_EQ(ClipTriangle(s, w, 1), 1);
+        ASSERT_EQ(ClipTriangle(s, w, 0), 1);
+        const double withFlag = grid->Interpolate(x, y, TGridImport::BicubicSpline, 1);
+        EXPECT_GT(std::fabs(withFlag - grid->Interpolate(x, y, TGridImport::BicubicSpline, 0)), 1e-7) << type;
+        EXPECT_NEAR(w.Slots[0].Density, withFlag, 1e-9) << type;
+    }
+
     // Constant density: every slot, also of a clipped triangle, carries it.
     TPrismSettings constant = Station(etrs.get(), lat0, lon0, 0, 2500, 0);
     constant.Density = 2.4;
@@ -628,17 +650,19 @@ TEST(SumPrisms, EmptyAndZeroSumsStayNegativeZero)
     EXPECT_TRUE(topo == 0 && std::signbit(topo));
     EXPECT_GT(cap, 0);
 
-    s = Station(high.get(), 49, 19, 1000, 8000, 0);
-    EXPECT_TRUE(SumPrisms(s, w, topo, cap));
-    EXPECT_TRUE(cap == 0 && std::signbit(cap));
-    EXPECT_NE(topo, 0);
-
+    // With the density grid no cap prism counts, also where the workspace
+    // still holds the cap prisms of the constant density above.
     s = Station(high.get(), 49, 19, 1000, 8000, 200);
     TCoordinate coordinate;
     s.UseDensityGrid = true;
     s.DensityGrid = high.get();  // any grid will do: its value 400 as density
     s.DensityGridCoord = 10;
     s.Coordinate = &coordinate;
+    EXPECT_TRUE(SumPrisms(s, w, topo, cap));
+    EXPECT_TRUE(cap == 0 && std::signbit(cap));
+    EXPECT_NE(topo, 0);
+
+    s = Station(high.get(), 49, 19, 1000, 8000, 0);
     EXPECT_TRUE(SumPrisms(s, w, topo, cap));
     EXPECT_TRUE(cap == 0 && std::signbit(cap));
     EXPECT_NE(topo, 0);
@@ -850,6 +874,68 @@ TEST(SumPrisms, RingRoundThePole)
                 ChordErrorBound(s, s.R + h, diagonal));
     EXPECT_NEAR(cap, ShellSegment(s.R + s.Hc, s.R, s.R + s.Hc, s.PsiIn, s.PsiOut, s.Density),
                 ChordErrorBound(s, s.R + s.Hc, diagonal));
+}
+
+// Every cell of a small window whole inside the ring, each made here of its
+// two triangles from the nodes (i, j), (i + 1, j), (i + 1, j + 1) and
+// (i, j), (i + 1, j + 1), (i, j + 1) with the unit vectors
+// (-cos lat cos lon, -cos lat sin lon, sin lat), its prisms taken by the
+// literal steps in long double: the sums are theirs within the rounding of
+// the fast kernel. Heights that differ from node to node show any node put
+// in another node's place.
+TEST(SumPrisms, CellsAreTheTrianglesOfTheirNodes)
+{
+    gridtest::TTempDir dir;
+    const double step = 30.0 / 3600, lon0 = 19.3, lat0 = 48.8;
+    const int cols = 9, rows = 7;
+    auto height = [](int c, int r) { return 300.0 + 97 * ((5 * c + 3 * r * r) % 11) + 13 * c; };
+    Write(gridtest::SurferGrid(cols, rows, lon0, lat0, step, step,
+                               [&](int c, int r) { return static_cast<float>(height(c, r)); }),
+          dir.Path("cells.grd"));
+    auto grid = LoadGrid(dir.Path("cells.grd"), false);
+    // The station 3.7 km west of the window; the ring holds all of it.
+    TPrismSettings s = Station(grid.get(), 48.81, 19.25, 500, 30000, 350);
+    TPrismWorkspace w;
+    double topo, cap;
+    ASSERT_TRUE(SumPrisms(s, w, topo, cap));
+
+    const double R = s.R, d = Pi / 180;
+    auto unit = [&](int c, int r) -> TVector {
+        const double lat = (lat0 + r * step) * d, lon = (lon0 + c * step) * d;
+        return {-std::cos(lat) * std::cos(lon), -std::cos(lat) * std::sin(lon), std::sin(lat)};
+    };
+    const std::vector<int> faces = {3, 0, 1, 2, 3, 3, 5, 4, 4, 2, 1, 4, 5, 4, 1, 0, 3, 4, 4, 0, 2, 5, 3};
+    auto attraction = [&](const std::array<std::array<int, 2>, 3>& nodes, bool capped) {
+        std::vector<double> v(18);
+        for (int k = 0; k < 3; ++k) {
+            const TVector e = unit(nodes[k][0], nodes[k][1]);
+            const double top = R + (capped ? s.Hc : height(nodes[k][0], nodes[k][1]));
+            for (int c = 0; c < 3; ++c) {
+                v[3 * k + c] = top * e[c];
+                v[9 + 3 * k + c] = R * e[c];
+            }
+        }
+        const reference::TPolyhedronResult g =
+            reference::LiteralPolyhedronGravity<long double>(faces, v, 5, s.P[0], s.P[1], s.P[2]);
+        EXPECT_TRUE(g.Ok);
+        // mGal, downward along the station's vertical.
+        return -(s.U[0] * g.G[0] + s.U[1] * g.G[1] + s.U[2] * g.G[2]) * GravitationalConstant * s.Density * 1e8;
+    };
+    double expectedTopo = 0, expectedCap = 0;
+    for (int i = 0; i + 1 < rows; ++i)
+        for (int j = 0; j + 1 < cols; ++j) {
+            // Nodes as (column, row).
+            const std::array<std::array<int, 2>, 3> first{{{j, i}, {j, i + 1}, {j + 1, i + 1}}};
+            const std::array<std::array<int, 2>, 3> second{{{j, i}, {j + 1, i + 1}, {j + 1, i}}};
+            for (const auto& t : {first, second}) {
+                expectedTopo += attraction(t, false);
+                expectedCap += attraction(t, true);
+            }
+        }
+    // Terrain above and below the computation point: both signs in the sum.
+    EXPECT_GT(std::fabs(expectedTopo), 0.01);
+    EXPECT_NEAR(topo, expectedTopo, 1e-9 * std::fabs(expectedTopo));
+    EXPECT_NEAR(cap, expectedCap, 1e-9 * std::fabs(expectedCap));
 }
 
 // The same grid held in memory and read from the file gives the same sums;
