@@ -1,9 +1,9 @@
 #include "zones/SphericalPrisms.h"
 
-#include "coordinates/Geolat.h"
 #include "grids/Gridimport.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
+#include "zones/DataFile.h"
 #include "zones/PolyhedronGravity.h"
 #include "zones/ZoneFrame.h"
 
@@ -201,17 +201,17 @@ void SetPrismFaces(int* faces, int& length)
 namespace {
 
 // The density grid's value at a point of ETRS89 longitude and latitude, by
-// the stations' rule of zones T31 and T32: taken as it is for an ETRS89
-// density grid, else converted into the grid's type (the S-JTSK pair in its
-// X > Y order), with the geographic flag for the longitude/latitude types.
+// the stations' rule of zones T31 and T32 (zones::StationDensity): taken as
+// it is for an ETRS89 density grid, else converted into the grid's type (the
+// S-JTSK pair in its S-JTSK form), with the geographic flag for the
+// longitude/latitude types.
 double DensityAt(const TPrismSettings& s, double lon, double lat)
 {
     const int type = s.DensityGridCoord;
-    double x = lon, y = lat;
-    if (type != 10) s.Coordinate->Transform(lon, lat, x, y, 11, static_cast<unsigned>(type + 1));
-    if ((type == 0 || type == 1) && y > x) std::swap(x, y);
-    const std::uint8_t geographic = type == 8 || type == 9 || type == 10 ? 1 : 0;
-    return s.DensityGrid->Interpolate(x, y, s.Method, geographic);
+    double x, y;
+    ToDensityType(*s.Coordinate, Etrs89Type, type, lon, lat, x, y);
+    if (type == SjtskType || type == Sjtsk03Type) SjtskForm(x, y);
+    return s.DensityGrid->Interpolate(x, y, s.Method, IsGeographicType(type) ? 1 : 0);
 }
 
 void BuildPrism(const TPrismSettings& s, const TPrismPoint* const top[3], double* terrain, double* cap,

@@ -10,6 +10,7 @@
 #include "tests/grids/GridFiles.h"
 #include "tests/support/DialogScript.h"
 #include "tests/zones/HomogeneousPolyhedronReference.h"
+#include "tests/zones/Quadrature.h"
 #include "zones/PolyhedronGravity.h"
 
 #include <gtest/gtest.h>
@@ -733,43 +734,24 @@ namespace {
 // segment of density rho between the radii r1 and r2 and the angular radii
 // psi1 and psi2. The angular integral of (r - r' cos psi) r'^2 sin psi / l^3
 // is closed, with l^2 = r^2 + r'^2 - 2 r r' cos psi, from the primitive
-// -(l - (r^2 - r'^2) / l) / (2 r^2 r') in cos psi; the radial one is taken by
-// 24-point Gauss-Legendre, on a smooth integrand while psi1 > 0.
+// -(l - (r^2 - r'^2) / l) / (2 r^2 r') in cos psi (taken in long double); the
+// radial one is taken by 24-point Gauss-Legendre, on a smooth integrand while
+// psi1 > 0.
 double ShellSegment(double r, double r1, double r2, double psi1, double psi2, double rho)
 {
     using TReal = long double;
-    // Gauss-Legendre nodes on [-1, 1]: Newton on the Legendre polynomial.
-    constexpr int n = 24;
-    TReal nodes[n], weights[n];
-    for (int i = 0; i < n; ++i) {
-        TReal x = std::cos(Pi * (i + 0.75) / (n + 0.5)), dp = 0;
-        for (int iteration = 0; iteration < 100; ++iteration) {
-            TReal p0 = 1, p1 = x;
-            for (int k = 2; k <= n; ++k) {
-                const TReal p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
-                p0 = p1;
-                p1 = p2;
-            }
-            dp = n * (x * p1 - p0) / (x * x - 1);
-            const TReal dx = p1 / dp;
-            x -= dx;
-            if (std::fabs(dx) < 1e-19L) break;
-        }
-        nodes[i] = x;
-        weights[i] = 2 / ((1 - x * x) * dp * dp);
-    }
     auto primitive = [&](TReal rp, double psi) {
         const TReal s = std::sin(psi / 2);
         const TReal l = std::sqrt((r - rp) * (r - rp) + 4 * r * rp * s * s);
         return -(l - (r - rp) * (r + rp) / l) / (2 * TReal(r) * r * rp);
     };
-    TReal sum = 0;
-    const TReal mid = (TReal(r1) + r2) / 2, half = (TReal(r2) - r1) / 2;
-    for (int i = 0; i < n; ++i) {
-        const TReal rp = mid + half * nodes[i];
-        sum += weights[i] * rp * rp * (primitive(rp, psi1) - primitive(rp, psi2));
-    }
-    return static_cast<double>(2 * Pi * GravitationalConstant * rho * 1000 * 100000 * half * sum);
+    static const zonetest::TGaussLegendre gauss(24);
+    const double integral = gauss.Integrate(
+        [&](double rp) {
+            return static_cast<double>(TReal(rp) * rp * (primitive(rp, psi1) - primitive(rp, psi2)));
+        },
+        r1, r2, 1);
+    return 2 * Pi * GravitationalConstant * rho * 1000 * 100000 * integral;
 }
 
 // How far the prisms of a uniform layer (the sphere up to `top`) inside the
