@@ -5,6 +5,7 @@
 // its subzones; density grids of one value against that constant density.
 #include "coordinates/Geolat.h"
 #include "grids/Gridimport.h"
+#include "platform/FloatingPoint.h"
 #include "tests/zones/PlanarClosedForms.h"
 #include "tests/zones/ZoneFixtures.h"
 #include "zones/DataFile.h"
@@ -290,6 +291,15 @@ TEST(T2Prisms, FlatTerrainAgainstThePolygonRingAndTheFlatCylindricalRing)
             EXPECT_GT(r.T, 0);
         }
     }
+    // From height 0 the cap prisms are flat (the point in their plane) and
+    // attract nothing: T2 = -NTE2, the terrain above the point.
+    platform::ClearFloatingPointErrors();
+    const TPlanarResult below = StationPrismSums(s.Models, x, y, 0, constant, true);
+    EXPECT_FALSE(platform::FloatingPointErrorRaised());
+    EXPECT_LT(below.Nte, 0);
+    EXPECT_NEAR(below.Nte, ring(0, t), 1e-9 * std::fabs(below.Nte));
+    EXPECT_NEAR(below.T, -below.Nte, 1e-12 * std::fabs(below.Nte));
+
     // Without an inner distance nothing is subtracted.
     TStation disc;
     ASSERT_TRUE(disc.Build(flat.Grid, x, y, 0, 5240, T2PrismModels));
