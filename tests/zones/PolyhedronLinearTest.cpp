@@ -2,6 +2,7 @@
 
 #include "platform/FloatingPoint.h"
 #include "tests/zones/PolyhedronReference.h"
+#include "zones/KernelMath.h"
 #include "zones/PolyhedronLinearBuilds.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +174,15 @@ TEST(PolyhedronLinear, ConversionToMgalCombinesDensityAndGradient)
     EXPECT_NEAR(gx, 6.673e-3 * (2 * 1 + 0.5 * 10 - 20 + 0.25 * 30), 1e-15);
     EXPECT_NEAR(gy, 6.673e-3 * (2 * 2 + 0.5 * 40 - 50 + 0.25 * 60), 1e-15);
     EXPECT_NEAR(gz, 6.673e-3 * (2 * 3 + 0.5 * 70 - 80 + 0.25 * 90), 1e-15);
+}
+
+TEST(PolyhedronLinear, SignOfAValue)
+{
+    const struct {
+        double X;
+        int Sign;
+    } cases[] = {{3, 1}, {1e-300, 1}, {-2.5, -1}, {-1e-300, -1}, {0.0, 0}, {-0.0, 0}, {std::nan(""), 0}};
+    for (const auto& c : cases) EXPECT_EQ(zones::Sign(c.X), c.Sign) << c.X;
 }
 
 TEST(PolyhedronLinear, EmptyAndMalformedLists)
