@@ -75,7 +75,8 @@ struct TFlat : zonetest::TGridInMemory {
 
 // CYL, the attraction of a vertical cylinder of height |h| at the centre of
 // its top. Expected values: the volume integral of G rho (h - z) / d^3 over
-// the cylinder by numerical quadrature (30 digits), not its closed form.
+// the cylinder by numerical quadrature (tests/zones/planar_reference.py),
+// not its closed form.
 TEST(ZoneT1, CylinderTerm)
 {
     struct Case {
