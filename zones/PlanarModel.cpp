@@ -68,6 +68,9 @@ std::size_t ModelPointCapacity(int n)
 {
     if (n < 0) return SIZE_MAX;
     const std::size_t k = static_cast<std::size_t>(n) + 1;
+    // Past the size type's range (n near INT_MAX on a 64-bit size) no list
+    // can be had either: SIZE_MAX, not a product that wrapped round.
+    if (k > (SIZE_MAX - 721) / 4 / k) return SIZE_MAX;
     return k * (4 * k) + 721;
 }
 

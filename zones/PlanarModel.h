@@ -37,7 +37,7 @@ using TModelPoints = std::vector<TModelPoint>;
 int ModelGridSteps(double R, double DX, double DY);
 
 // (n + 1)(4n + 4) + 721 points: more than the (2n)^2 nodes of the window and
-// the 360 circle points. SIZE_MAX for n < 0.
+// the 360 circle points. SIZE_MAX for n < 0 and when the count does not fit.
 std::size_t ModelPointCapacity(int n);
 
 // Empties `points` and reserves `capacity` points. False when the memory

@@ -2,6 +2,7 @@
 // the result files on flat terrain, the stations whose model cannot be
 // triangulated, the cancel questions of each computation, a height whose
 // body cannot be computed, and point lists that cannot be allocated.
+#include "coordinates/Geolat.h"
 #include "grids/Gridimport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/zones/PlanarClosedForms.h"
@@ -297,6 +298,92 @@ TEST(PlanarFrame, AHeightWhoseOuterBodyFailsGetsNoRowButTheCancelQuestion)
             EXPECT_NEAR(Field(rows[i], 6), gz, 6e-5);
             EXPECT_NEAR(Field(rows[i], 7), Cylinder(2.67, 250, h, h) - gz, 6e-5);
         }
+    }
+}
+
+namespace {
+
+// A station in UTM zone 33 (500000, 5400000; about 15 E, 48.75 N) on flat
+// terrain at 400 m, and a density grid in ETRS89 longitude/latitude whose
+// nodes take rough values between 2 and 3, read by the bicubic spline.
+struct TDensityGridRun {
+    static constexpr int Utm33 = 6;
+    zonetest::TTempDir Dir;
+    std::string DataFile = Dir.Path("utm.dat");
+    std::string T1Grid = Dir.Path("t1.grd"), T2Grid = Dir.Path("t2.grd"), DensityFile = Dir.Path("density.grd");
+    TGridImport Density;
+    TDensityGridRun()
+    {
+        zonetest::WriteGrid(T1Grid, 201, 201, 499000, 5399000, 10, [](double, double) { return 400; });
+        zonetest::WriteGrid(T2Grid, 201, 201, 490000, 5390000, 100, [](double, double) { return 400; });
+        unsigned seed = 12345;
+        auto rough = [&seed](double, double) {
+            seed = seed * 1103515245u + 12345u;
+            return 2.0 + (seed >> 8) / 16777216.0;
+        };
+        zonetest::WriteGrid(DensityFile, 201, 201, 14.8, 48.55, 0.002, rough);
+        EXPECT_TRUE(Density.LoadGrid(DensityFile, 0, 0, 0, 0, 0));
+        zonetest::WriteText(DataFile, "500000 5400000 A 400\r\n");
+    }
+    TZoneArguments Args(C c) const
+    {
+        return {DataFile, Utm33, c == C::T2Prisms ? T2Grid : T1Grid, Utm33, 0, 2};  // the bicubic spline
+    }
+    TRunSettings Settings(C c)
+    {
+        TRunSettings s;
+        s.Inner = c == C::T2Prisms ? 250 : 50;
+        s.Outer = c == C::T2Prisms ? 5240 : 250;
+        s.UseDensityGrid = true;
+        s.DensityGrid = &Density;
+        s.DensityGridType = Etrs89Type;
+        s.ConstDensityType = false;
+        s.CalcMethodT1 = 0;
+        return s;
+    }
+};
+
+}  // namespace
+
+// The prisms of T1 read a longitude/latitude density grid in arc seconds,
+// those of T2 as plane values; both convert each centroid from the
+// elevation grid's type and read it with the call's interpolation method.
+// The rows' NTE against the station's prism sums with the density taken by
+// each zone's rule (the rules' results differ by far more than the rows'
+// decimals).
+TEST(PlanarFrame, ThePrismsOfEachZoneReadTheDensityGridByTheZonesRule)
+{
+    for (C c : {C::T1Prisms, C::T2Prisms}) {
+        TDensityGridRun run;
+        const TZoneArguments args = run.Args(c);
+        const TRunSettings settings = run.Settings(c);
+        TProgressFields fields;
+        testsupport::DialogScript script;
+        ASSERT_TRUE(c == C::T2Prisms ? RunT2Prisms(args, settings, fields, TProgressHooks())
+                                     : RunZoneT1(args, settings, fields, TProgressHooks()));
+        const std::vector<std::string> rows = zonetest::Rows(fields.OutFileName, HeaderSize);
+        ASSERT_EQ(rows.size(), 1u) << Name(c);
+
+        TGridImport grid;
+        ASSERT_TRUE(grid.LoadGrid(args.GridFile, 0, 0, 0, 0, 0));
+        TPlanarModels models;
+        ASSERT_TRUE(AllocatePlanarModels(models, grid, settings.Inner, settings.Outer));
+        ASSERT_TRUE(BuildStationModels(models, grid, TGridImport::BicubicSpline, 500000, 5400000, settings.Inner,
+                                       settings.Outer, c == C::T2Prisms ? T2PrismModels : T1PrismModels));
+        TCoordinate engine;
+        TPrismDensitySource source;
+        source.Grid = &run.Density;
+        source.DensityCoord = Etrs89Type;
+        source.GridCoord = TDensityGridRun::Utm33;
+        source.Method = TGridImport::BicubicSpline;
+        source.Engine = &engine;
+        double nte[2];
+        for (int k = 0; k < 2; ++k) {
+            source.Rule = k == 0 ? T1PrismDensity : T2PrismDensity;
+            nte[k] = StationPrismSums(models, 500000, 5400000, 400, source, false).Nte;
+        }
+        ASSERT_GT(std::fabs(nte[0] - nte[1]), 1e-3) << Name(c);
+        EXPECT_NEAR(Field(rows[0], 6), nte[c == C::T2Prisms ? 1 : 0], 6e-5) << Name(c);
     }
 }
 

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -24,6 +27,29 @@
 using gridtest::TTempDir;
 using zones::TModelPoint;
 using zones::TModelPoints;
+
+namespace {
+
+// While a TAllocationLimit lives, every allocation of more than its bytes
+// fails with std::bad_alloc, as when the memory is exhausted.
+std::size_t AllocationLimit = SIZE_MAX;
+
+struct TAllocationLimit {
+    explicit TAllocationLimit(std::size_t bytes) { AllocationLimit = bytes; }
+    ~TAllocationLimit() { AllocationLimit = SIZE_MAX; }
+};
+
+}  // namespace
+
+// Out of line, so that the compiler pairs no inlined malloc with a free.
+[[gnu::noinline]] void* operator new(std::size_t n)
+{
+    if (n > AllocationLimit) throw std::bad_alloc();
+    if (void* p = std::malloc(n != 0 ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -79,6 +105,8 @@ TEST(PlanarModel, CapacityOfThePointLists)
         {250, 10, 20, 25, 3425},     // the larger of the two step counts
         {250, 20, 10, 25, 3425},
         {251, 10, 10, 26, 27 * 108 + 721},
+        {251, 10, 20, 26, 27 * 108 + 721},  // each step count rounded up
+        {251, 20, 10, 26, 27 * 108 + 721},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zones::ModelGridSteps(c.R, c.DX, c.DY), c.N) << c.R << " " << c.DX << " " << c.DY;
@@ -88,6 +116,10 @@ TEST(PlanarModel, CapacityOfThePointLists)
     }
     // A grid without spacing gives no step count, and its list cannot be had.
     EXPECT_EQ(zones::ModelGridSteps(250, 0, 10), -1);
+    // The largest step count: (2^31)(2^33) + 721 points do not fit a 64-bit
+    // size, which must not wrap round to a small list.
+    EXPECT_EQ(zones::ModelPointCapacity(INT_MAX), SIZE_MAX);
+    EXPECT_EQ(zones::ModelPointCapacity(1000000000), std::size_t{1000000001} * 4000000004u + 721);
     TModelPoints points;
     EXPECT_FALSE(zones::AllocateModelPoints(points, zones::ModelPointCapacity(-1)));
     EXPECT_TRUE(zones::AllocateModelPoints(points, 3425));
@@ -132,13 +164,27 @@ TEST(PlanarModel, NodesStrictlyInsideTheRadiusWithinTheTwoNWindow)
     EXPECT_FALSE(HasPoint(points, 1250, 2200));
     EXPECT_TRUE(HasPoint(points, 1160, 2200));
 
-    // Near the grid's edge the window's nodes outside the grid are passed over.
+    // Near the grid's edge the window's nodes outside the grid are passed
+    // over; those of its first column and last row are taken.
     zones::ModelPoints(g.Grid, 1000, 2400, 50, n, Bilinear, zones::T1OuterCircle, points);
     for (const TModelPoint& q : points)
         if (q.x == std::round(q.x) && q.y == std::round(q.y)) {
             EXPECT_GE(q.x, 1000);
             EXPECT_LE(q.y, 2400);
         }
+    EXPECT_TRUE(HasPoint(points, 1000, 2400)) << "the grid's corner node";
+    EXPECT_TRUE(HasPoint(points, 1000, 2360)) << "first column";
+    EXPECT_TRUE(HasPoint(points, 1040, 2400)) << "last row";
+
+    // A station 15 m before the grid's first column (or row): its cell index
+    // is floor(-1.5) = -2, so the window's last column is 2, x = 1020; a node
+    // 45 m away in the column after it is not taken.
+    zones::ModelPoints(g.Grid, 985, 2200, 50, n, Bilinear, zones::T1OuterCircle, points);
+    EXPECT_TRUE(HasPoint(points, 1020, 2200));
+    EXPECT_FALSE(HasPoint(points, 1030, 2200));
+    zones::ModelPoints(g.Grid, 1200, 1985, 50, n, Bilinear, zones::T1OuterCircle, points);
+    EXPECT_TRUE(HasPoint(points, 1200, 2020));
+    EXPECT_FALSE(HasPoint(points, 1200, 2030));
 }
 
 TEST(PlanarModel, CirclePointsOfTheThreeModels)
@@ -234,6 +280,13 @@ TEST(PlanarModel, ThreePointModelGivesAClosedBodyOfSixVertices)
     // links: -4 names edge 2 of triangle 1 (points 1 -> 2), -5 edge 3 (2 -> 3),
     // -3 edge 1 (3 -> 1).
     EXPECT_EQ(body.Faces, (std::vector<int>{3, 2, 0, 1, 3, 5, 4, 3, 4, 0, 1, 4, 3, 4, 1, 2, 5, 4, 4, 2, 0, 3, 5}));
+
+    // A link that names no triangle (here triangle 5 of 1) ends the walk
+    // through its triangle's entries: the wall of the first link only.
+    model.Neighbours = {-4, -(3 * 5 + 1), -3};
+    ASSERT_TRUE(zones::BuildPolyhedralBody(points, model, body));
+    EXPECT_EQ(body.ListLength, 8 + 5);
+    EXPECT_EQ(body.Faces, (std::vector<int>{3, 2, 0, 1, 3, 5, 4, 3, 4, 0, 1, 4, 3}));
 }
 
 namespace {
@@ -281,6 +334,42 @@ TEST(PlanarModel, BodyOfAStationModel)
     for (int pos = 0; pos < body.ListLength; pos += body.Faces[pos] + 1) quads += body.Faces[pos] == 4;
     EXPECT_EQ(quads, 360);
     ExpectClosedSurface(body);
+}
+
+TEST(PlanarModel, BodyWhoseListsCannotBeAllocated)
+{
+    TTestGrid g(41, 41, 1000, 2000, 10, PlaneA);
+    TModelPoints points;
+    zones::ModelPoints(g.Grid, 1200, 2200, 50, 5, Bilinear, zones::T1OuterCircle, points);
+    // The body's vertex list, 6m doubles (48m bytes), is larger than every
+    // list of the triangulation (at most 6m ints).
+    const std::size_t limit = 40 * points.size();
+    for (bool inner : {false, true}) {
+        testsupport::DialogScript script;
+        zones::TTriangulatedModel model;
+        zones::TPolyhedralBody body;
+        bool built;
+        {
+            TAllocationLimit noMemory(limit);
+            built = zones::BuildTerrainModel(points, true, inner, model, body);
+        }
+        EXPECT_FALSE(built) << inner;
+        EXPECT_EQ(script.Messages(), std::vector<std::string>{inner ? "Error - Not enough memory to create inner model"
+                                                                    : "Error - Not enough memory to create model"});
+        // Nothing of the failed build is kept.
+        EXPECT_TRUE(model.Corners.empty());
+        EXPECT_TRUE(model.Neighbours.empty());
+        EXPECT_TRUE(body.Vertices.empty());
+        EXPECT_TRUE(body.Faces.empty());
+
+        // The prism methods build no body, so the same memory suffices.
+        {
+            TAllocationLimit noMemory(limit);
+            built = zones::BuildTerrainModel(points, false, inner, model, body);
+        }
+        EXPECT_TRUE(built) << inner;
+        EXPECT_EQ(script.Messages().size(), 1u);
+    }
 }
 
 TEST(PlanarModel, ModelThatCannotBeTriangulated)
@@ -342,6 +431,30 @@ TEST(PlanarModel, PrismDensityRulesOfTheTwoZones)
     TTestGrid geo(41, 41, std::floor(lon * 100) / 100 - 0.1, std::floor(lat * 100) / 100 - 0.1, 0.005, rhoGeo);
     for (const zones::TPrismDensityRule* rule : {&zones::T1PrismDensity, &zones::T2PrismDensity})
         EXPECT_NEAR(zones::PrismDensity(geo.Grid, 10, 1, m, coordinate, *rule, px, py), 2.5, 1e-6);
+
+    // A longitude/latitude density grid is read in arc seconds (geographic
+    // flag 1) by T1 and as plane values (flag 0) by T2. The bicubic spline's
+    // node window depends on the flag, so on a curved surface the two give
+    // different values; each rule must give the one of its flag.
+    auto curved = [lon, lat](double u, double v) {
+        return 2.5 + 0.3 * std::sin(60 * (u - lon) + 0.4) * std::cos(45 * (v - lat) - 0.3);
+    };
+    TTestGrid curvedGeo(41, 41, std::floor(lon * 100) / 100 - 0.1, std::floor(lat * 100) / 100 - 0.1, 0.005, curved);
+    const std::uint32_t spline = TGridImport::BicubicSpline;
+    for (int type : {8, 9, 10}) {
+        double u, v;
+        coordinate.Transform(px, py, u, v, 2, static_cast<unsigned>(type + 1));
+        // Bessel's and Krassovsky's values lie well inside the grid too.
+        const double arcSeconds = curvedGeo.Grid.Interpolate(u, v, spline, 1);
+        const double plane = curvedGeo.Grid.Interpolate(u, v, spline, 0);
+        ASSERT_GT(std::fabs(arcSeconds - plane), 1e-6) << type;
+        EXPECT_NEAR(zones::PrismDensity(curvedGeo.Grid, type, 1, spline, coordinate, zones::T1PrismDensity, px, py),
+                    arcSeconds, 1e-12)
+            << type;
+        EXPECT_NEAR(zones::PrismDensity(curvedGeo.Grid, type, 1, spline, coordinate, zones::T2PrismDensity, px, py),
+                    plane, 1e-12)
+            << type;
+    }
 
     // A prism takes the density at its triangle's centroid.
     const TModelPoints points = {{-800060, -800000, 5}, {-800000, -800090, 9}, {-800030, -800030, 1}};

@@ -5,6 +5,7 @@
 // its subzones; density grids of one value against that constant density.
 #include "coordinates/Geolat.h"
 #include "grids/Gridimport.h"
+#include "platform/FloatingPoint.h"
 #include "tests/zones/PlanarClosedForms.h"
 #include "tests/zones/ZoneFixtures.h"
 #include "zones/DataFile.h"
@@ -71,6 +72,65 @@ struct TFlat : zonetest::TGridInMemory {
 };
 
 }  // namespace
+
+// CYL, the attraction of a vertical cylinder of height |h| at the centre of
+// its top. Expected values: the volume integral of G rho (h - z) / d^3 over
+// the cylinder by numerical quadrature (tests/zones/planar_reference.py),
+// not its closed form.
+TEST(ZoneT1, CylinderTerm)
+{
+    struct Case {
+        double Radius, H, Expected;
+    };
+    const Case cases[] = {
+        {250, 30, 3.157624148862663905}, {250, -30, 3.157624148862663905},  // the height counts by its size
+        {250, 400, 19.960246283951200501}, {100, 470, 10.016951138780051374}, {250, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CylinderTerm(c.Radius, c.H, Rho), c.Expected, 1e-13 * c.Expected + 1e-15) << c.Radius << " " << c.H;
+}
+
+// Each computation builds its two models with its own zone circles (T1 from
+// 0.499 degrees, the outer circle shifted by 1e-5 m in x and y; T2 from 0.5
+// degrees, unshifted), and the inner model from the node window of the
+// zone's outer distance: a node 45.3 m from the station, in the sixth column
+// after the station's cell, belongs to the inner model of radius 50 m,
+// though a window of the inner radius's 5 steps would not reach it.
+TEST(PlanarZones, EachComputationBuildsItsModelsWithItsCircles)
+{
+    zonetest::TGridInMemory g(81, 81, 0, 0, 10, [](double x, double y) { return 300 + 0.1 * x - 0.05 * y; });
+    const double x = 405, y = 405, inner = 50, outer = 250;
+    struct Case {
+        const char* Name;
+        const TPlanarZoneModels& Zone;
+        double Start, OuterShift;  // [degrees], [m]
+    };
+    const Case cases[] = {
+        {"T1 polyhedral body", T1PolyhedralModels, 0.499, 0.00001},
+        {"T1 prisms", T1PrismModels, 0.499, 0.00001},
+        {"T2 prisms", T2PrismModels, 0.5, 0},
+    };
+    for (const Case& c : cases) {
+        TStation s;
+        ASSERT_TRUE(s.Build(g.Grid, x, y, inner, outer, c.Zone)) << c.Name;
+        const struct {
+            const TModelPoints& Points;
+            double Radius, Shift;
+        } models[] = {{s.Models.OuterPoints, outer, c.OuterShift}, {s.Models.InnerPoints, inner, 0}};
+        for (const auto& m : models) {
+            ASSERT_GT(m.Points.size(), 360u) << c.Name;
+            const TModelPoint* circle = m.Points.data() + m.Points.size() - 360;
+            for (int k : {0, 359}) {
+                const double a = (c.Start + k) * planartest::PI / 180;
+                EXPECT_NEAR(circle[k].x, x + m.Radius * std::cos(a) + m.Shift, 1e-9) << c.Name << " " << m.Radius;
+                EXPECT_NEAR(circle[k].y, y + m.Radius * std::sin(a) + m.Shift, 1e-9) << c.Name << " " << m.Radius;
+            }
+        }
+        bool farNode = false;
+        for (const TModelPoint& p : s.Models.InnerPoints) farNode |= p.x == 450 && p.y == 400;
+        EXPECT_TRUE(farNode) << c.Name;
+    }
+}
 
 // The station stands on a node, so every node of a model lies inside its
 // circle polygon (node distances are 10 sqrt(k) m; the largest below 250 m,
@@ -232,6 +292,15 @@ TEST(T2Prisms, FlatTerrainAgainstThePolygonRingAndTheFlatCylindricalRing)
             EXPECT_GT(r.T, 0);
         }
     }
+    // From height 0 the cap prisms are flat (the point in their plane) and
+    // attract nothing: T2 = -NTE2, the terrain above the point.
+    platform::ClearFloatingPointErrors();
+    const TPlanarResult below = StationPrismSums(s.Models, x, y, 0, constant, true);
+    EXPECT_FALSE(platform::FloatingPointErrorRaised());
+    EXPECT_LT(below.Nte, 0);
+    EXPECT_NEAR(below.Nte, ring(0, t), 1e-9 * std::fabs(below.Nte));
+    EXPECT_NEAR(below.T, -below.Nte, 1e-12 * std::fabs(below.Nte));
+
     // Without an inner distance nothing is subtracted.
     TStation disc;
     ASSERT_TRUE(disc.Build(flat.Grid, x, y, 0, 5240, T2PrismModels));

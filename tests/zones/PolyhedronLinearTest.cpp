@@ -2,6 +2,7 @@
 
 #include "platform/FloatingPoint.h"
 #include "tests/zones/PolyhedronReference.h"
+#include "zones/KernelMath.h"
 #include "zones/PolyhedronLinearBuilds.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,15 @@ TEST(PolyhedronLinear, ConversionToMgalCombinesDensityAndGradient)
     EXPECT_NEAR(gz, 6.673e-3 * (2 * 3 + 0.5 * 70 - 80 + 0.25 * 90), 1e-15);
 }
 
+TEST(PolyhedronLinear, SignOfAValue)
+{
+    const struct {
+        double X;
+        int Sign;
+    } cases[] = {{3, 1}, {1e-300, 1}, {-2.5, -1}, {-1e-300, -1}, {0.0, 0}, {-0.0, 0}, {std::nan(""), 0}};
+    for (const auto& c : cases) EXPECT_EQ(zones::Sign(c.X), c.Sign) << c.X;
+}
+
 TEST(PolyhedronLinear, EmptyAndMalformedLists)
 {
     const TBody box = Box();
@@ -204,6 +214,15 @@ TEST(PolyhedronLinear, EmptyAndMalformedLists)
             EXPECT_EQ(out, boxAlone) << c.Name;
         }
     }
+    // The prism's list with only five vertices: its bottom face names vertex
+    // 5, so only the top face is summed.
+    const TBody prism = Prism(0, 0, 105, 10, 0, 103, 0, 10, 108);
+    const TBody top = {prism.Vertices, {3, 0, 1, 2}};
+    TIntegrals fiveVertices;
+    EXPECT_FALSE(PolyhedronGravityLinearDensity(prism.Faces.data(), prism.Vertices.data(), 5, prism.Length(), 3, 4,
+                                                150, fiveVertices.data()));
+    EXPECT_EQ(fiveVertices, Integrals(top, 3, 4, 150));
+
     TIntegrals out;
     out.fill(7);
     EXPECT_FALSE(PolyhedronGravityLinearDensity(box.Faces.data(), box.Vertices.data(), -1, box.Length(), 0, 0, 150,
@@ -345,6 +364,35 @@ TEST(PolyhedronLinear, BuildsAgreeWithTheLiteralStepsWithinRounding)
                                     {{"on the surface at a node", 30, 30, 200 + 15 * std::sin(2.7) + 21 - 9},
                                      {"above", 25, 35, 260}, {"at its foot", 60, 0, 0}, {"5 km away", 5030, 4000, 300},
                                      {"100 km away", 1e5, -2e4, 250}});
+}
+
+// The builds add up their lanes in different orders, so their results differ
+// in the last bits; the kernel's are those of the AVX2 build bit for bit
+// where the processor has AVX2, else those of the baseline build.
+TEST(PolyhedronLinear, TheKernelRunsTheAvx2BuildWhereTheProcessorCanRunIt)
+{
+    const bool avx2 = zones::PolyhedronAvx2Available();
+    const TBody prism = Prism(0, 0, 105, 10, 0, 103, 0, 10, 108);
+    const TBody terrain = TerrainBody(6, [](int i, int j) { return 150 + 9 * i - 4 * j + 0.5 * i * j; });
+    bool buildsDiffer = false;
+    for (const TBody* b : {&prism, &terrain})
+        for (const TPoint& p : std::vector<TPoint>{{"above", 3, 4, 150}, {"beside", 70, -20, 60}, {"far", 4e4, 1e3, 90}}) {
+            TIntegrals kernel, baseline, avx2Build;
+            const int n = b->VertexCount(), L = b->Length();
+            ASSERT_TRUE(PolyhedronGravityLinearDensity(b->Faces.data(), b->Vertices.data(), n, L, p.X, p.Y, p.Z,
+                                                       kernel.data()));
+            zones::PolyhedronGravityLinearDensityBaseline(b->Faces.data(), b->Vertices.data(), n, L, p.X, p.Y, p.Z,
+                                                          baseline.data());
+            if (avx2) {
+                zones::PolyhedronGravityLinearDensityAvx2(b->Faces.data(), b->Vertices.data(), n, L, p.X, p.Y, p.Z,
+                                                          avx2Build.data());
+                buildsDiffer |= avx2Build != baseline;
+            }
+            EXPECT_EQ(kernel, avx2 ? avx2Build : baseline) << p.Name;
+        }
+    if (avx2) {
+        EXPECT_TRUE(buildsDiffer) << "the points must tell the two builds apart";
+    }
 }
 
 TEST(PolyhedronLinear, PointOnTheBodyGivesFiniteResultsAndNoFloatingPointError)

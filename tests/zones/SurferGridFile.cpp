@@ -1,10 +1,5 @@
-// The Surfer 6 writer of the grid tests, with g++ 12's false report of a
-// buffer overflow inside the vector insert of its header bytes silenced
-// (the bytes are appended to a vector, which grows as it must).
 #include "tests/zones/SurferGridFile.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
 #include "tests/grids/GridFiles.h"
 
 namespace planartest {
@@ -19,5 +14,3 @@ void WriteSurferGrid(int nx, int ny, double x0, double y0, double d, const std::
 }
 
 }  // namespace planartest
-
-#pragma GCC diagnostic pop

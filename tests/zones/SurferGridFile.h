@@ -1,5 +1,7 @@
 // A Surfer 6 grid file of nx x ny nodes from (x0, y0), spacing d in x and y,
-// whose node at (x, y) holds f(x, y).
+// whose node at (x, y) holds f(x, y). Free of the test framework, so that
+// the benchmarks write their grids with it too; the zone tests' WriteGrid
+// (tests/zones/ZoneFixtures.h) is this writer.
 #pragma once
 
 #include <functional>
