@@ -2,7 +2,6 @@
 // windows, runs the message loop until the main window closes.
 #include "app/Wmain.h"
 #include "platform/Application.h"
-#include "platform/SysUtils.h"
 #include "zones/Wt1.h"
 #include "zones/Wt2.h"
 #include "zones/Wt2p.h"
@@ -26,10 +25,8 @@ int main(int argc, char** argv)
         application.CreateForm(Form4);
         application.CreateForm(Form4p);
         application.Run();
-    } catch (const platform::Exception& e) {
-        application.ShowException(e);
     } catch (...) {
-        application.ShowException(platform::Exception(""));
+        platform::ShowCurrentException();
     }
     return 0;
 }

@@ -2,10 +2,12 @@
 // zone computations read through Form1.
 #pragma once
 
+#include "app/CfgRecord.h"
 #include "platform/Form.h"
 #include "platform/OpenDialog.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +162,10 @@ public:
     platform::TButton* btn_Exit;
     std::unique_ptr<platform::TOpenDialog> OpenDialog1;
 
+    // The settings as read from the configuration file at creation and
+    // refilled from the controls at every close.
+    app::TCfgRecord CfgRecord;
+
     // Run parameters, read by the zone computations.
     double SegmentSize = 0;  // m for T2, arc seconds for T31 and T32
     std::vector<double> SubzonesT1;
@@ -178,10 +184,89 @@ public:
     std::int32_t PointsAround = 0;  // computation heights above and below the station
     TGridImport* DensityGrid = nullptr;  // the run's density grid, or none
 
+    // Event handlers.
+    void btn_CalcClick(platform::TObject* Sender);
+    void btn_ExitClick(platform::TObject* Sender);
+    void btn_densgrdClick(platform::TObject* Sender);
+    void btn_gridt1Click(platform::TObject* Sender);
+    void btn_gridT2Click(platform::TObject* Sender);
+    void btn_gridT3Click(platform::TObject* Sender);
+    void btn_gridT3oClick(platform::TObject* Sender);
+    void btn_pathClick(platform::TObject* Sender);
+    void CheckForNumber(platform::TObject* Sender);
+    void UpdateTabCaptions();
+    void CMB_dataCoordChange(platform::TObject* Sender);
+    void rg_dens1Click(platform::TObject* Sender);
+    void rg_calc2Click(platform::TObject* Sender);
+    void rg_calc3iClick(platform::TObject* Sender);
+    void rg_calc3oClick(platform::TObject* Sender);
+    void chb_increment1Click(platform::TObject* Sender);
+    void chb_increment2Click(platform::TObject* Sender);
+    void chb_increment3iClick(platform::TObject* Sender);
+    void chb_increment3oClick(platform::TObject* Sender);
+    void ReadCfgFile(platform::TObject* Sender);
+    void SaveCfgFile(platform::TObject* Sender, platform::TCloseAction& Action);
+
+    // Pieces of a run.
+    bool CheckSubzoneText();
+    std::vector<double> BuildSubzones(const std::string& Text, int Zone);
+    bool CheckDataCoordRange(const std::string& DataPath, int DataCoord);
+
+    // The seven zone computations as the run calls them; each member starts
+    // as the call of the computation on its progress window (FormT1->CalcT1,
+    // Form2->CalcT2, FormT2p->CalcT2Prisms, Form3->CalcT3, Form3p->CalcT3Prisms,
+    // Form4->CalcT3, Form4p->CalcT3Prisms). Tests put recording fakes here.
+    struct TZoneCalls {
+        std::function<bool(const std::string& DataFile, int DataCoord, const std::string& GridFile, int GridCoord,
+                           int Interp)>
+            CalcT1;
+        std::function<bool(const std::string& DataFile, int DataCoord, const std::string& GridFile, int GridCoord,
+                           double Segment, int Interp)>
+            CalcT2;
+        std::function<bool(const std::string& DataFile, int DataCoord, const std::string& GridFile, int GridCoord,
+                           int Interp)>
+            CalcT2Prisms;
+        std::function<bool(const std::string& DataFile, int DataCoord, const std::string& GridFile, double Segment,
+                           int Interp)>
+            CalcT31, CalcT32;
+        std::function<bool(const std::string& DataFile, int DataCoord, const std::string& GridFile, double Inner,
+                           double Outer, int Interp)>
+            CalcT31Prisms, CalcT32Prisms;
+    };
+    TZoneCalls ZoneCalls;
+
+    // The configuration file: the executable's path with ".cfg".
+    std::string CfgFileName;
+
+    // True from the start of a run to its end step.
+    bool RunActive() const { return Running; }
+
 private:
+    struct TRunScope;
+    // What the run takes from the window for one zone, in zone order.
+    struct TZoneRun;
+    static const TZoneRun ZoneRuns[4];
+
     void BuildDataGroup();
     void BuildZoneTabs();
     void BuildCalcGroup();
+    void ConnectEvents();
+
+    void Run();
+    bool RunZone(const TZoneRun& zone);
+    bool CallZone(const TZoneRun& zone);
+    bool TemplateMethod(const TZoneRun& zone) const;
+    void SetDensity(const TZoneRun& zone);
+    void FormClose(platform::TObject* Sender, platform::TCloseAction& Action);
+
+    void OpenPathDialog(platform::TEdit* target, const char* title, const char* filter, const char* ext);
+    void EnableSegment(int zoneIndex);
+    void IncrementOnlyClick(int zoneIndex);
+    bool ApplyCfgRecord();
+
+    std::unique_ptr<TGridImport> DensityGridOwner;  // owns DensityGrid for the length of a run
+    bool Running = false;
+    bool CloseAfterRun = false;  // the window was closed during the run
 };
 
 extern TForm1* Form1;

@@ -1,5 +1,6 @@
 #include "grids/Gridimport.h"
 
+#include "grids/GridHeaders.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoryStatus.h"
 
@@ -8,16 +9,16 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <new>
 #include <utility>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #include <vector>
 
-// Both formats are little-endian and are decoded in place.
+// Nodes of both formats are little-endian and are read into place.
 static_assert(std::endian::native == std::endian::little, "grid files are read in place on a little-endian host");
 static_assert(sizeof(off_t) == 8, "node offsets of large grids need a 64-bit off_t");
 
@@ -30,29 +31,12 @@ const std::string MsgWindowOutside = "Required grid is greater then ";
 const std::string MsgReadFailed = "Error by reading grid";
 const std::string MsgUnknownFormat = "Uknown grid format - allowed format are Surfer6 binary or Geosoft DOS";
 const std::string MsgBadBicubic = "Bad input in routine Bicubic Interpolation";
-const std::string MsgBadSplint = "Bad xa input to routine splint";
 
 constexpr std::int32_t FormatSurfer6 = 1;
 constexpr std::int32_t FormatGeosoft = 2;
 constexpr std::int32_t FormatUnknown = 3;
 
-// Surfer 6 binary: "DSBB", nx, ny (int16), xlo, xhi, ylo, yhi, zlo, zhi
-// (doubles), then ny rows of nx floats from the southern row up.
-constexpr char SurferId[4] = {'D', 'S', 'B', 'B'};
-constexpr std::size_t SurferIdBytes = 4;
-constexpr std::size_t SurferFieldBytes = 52;  // nx, ny and the six doubles
-constexpr std::int64_t SurferHeaderBytes = 56;
-constexpr std::int16_t SurferMinNodes = 2;     // the spacing divides by n - 1
-
-// Geosoft DOS: ES, SF, NE, NV, KX (int32), DE, DV, X0, Y0, ROT, ZBASE, ZMULT
-// (doubles) in the first 76 bytes of a 512-byte header, then NV vectors of
-// NE int16 elements.
-constexpr std::size_t GeosoftCountBytes = 20;
-constexpr std::size_t GeosoftFieldBytes = 56;
-constexpr std::int64_t GeosoftHeaderBytes = 512;
-constexpr std::int32_t GeosoftElementSize = 2;
-constexpr std::int32_t GeosoftVectorsAreColumns = -1;  // KX
-constexpr std::int16_t GeosoftLowestValue = -32766;    // -32767 and -32768 are blank
+constexpr std::int16_t GeosoftLowestValue = -32766;  // -32767 and -32768 are blank
 
 constexpr double MaxNodeBytes = 2147483647.0;  // nodes held in memory never exceed this
 constexpr double ZMinStart = 1e39;
@@ -61,8 +45,6 @@ constexpr double ZMaxStart = -1e39;
 constexpr double ArcSecondsPerDegree = 3600.0;
 constexpr long double DegreesPerArcSecond = 1.0L / 3600.0L;
 constexpr double CoincidenceDistance = 0.001;  // inverse distance: the point is on the node
-constexpr double NaturalEndSlope = 1e30;       // end slope that asks for a natural spline end
-constexpr double NaturalEndLimit = 0.99e30;
 // A far point's cell quotient is kept within int32 before the edge clamp.
 constexpr double CellQuotientLimit = 1e9;
 
@@ -164,17 +146,26 @@ constexpr int CornerIndex[2][2] = {{0, 3}, {1, 2}};
 // of CornerValues.
 constexpr int CellCornerInWindow[4][2] = {{1, 1}, {1, 2}, {2, 2}, {2, 1}};
 
-bool ReadFully(int handle, void* buffer, std::size_t bytes)
+// Reads up to `bytes` from the start of the file; the count that arrived
+// (fewer at the end of the file or after a failure).
+std::size_t ReadHead(int handle, unsigned char* buffer, std::size_t bytes)
 {
-    auto* p = static_cast<unsigned char*>(buffer);
-    while (bytes > 0) {
-        ssize_t got = ::read(handle, p, bytes);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        p += got;
-        bytes -= static_cast<std::size_t>(got);
+    std::size_t got = 0;
+    while (got < bytes) {
+        const ssize_t n = ::pread(handle, buffer + got, bytes - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
     }
-    return true;
+    return got;
+}
+
+// Size of the open file in bytes; -1 when it cannot be told.
+std::int64_t FileSize(int handle)
+{
+    struct stat st {};
+    if (::fstat(handle, &st) != 0) return -1;
+    return static_cast<std::int64_t>(st.st_size);
 }
 
 // Reads `bytes` at `offset` with positioned reads (a seek and a read in one
@@ -197,14 +188,6 @@ bool ReadAt(int handle, void* buffer, std::int64_t offset, std::size_t bytes)
         bytes -= static_cast<std::size_t>(got);
     }
     return true;
-}
-
-template <class T>
-T Field(const unsigned char* bytes)
-{
-    T value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
 }
 
 // A stored Geosoft element as the node value the grid holds: scaled in
@@ -331,7 +314,7 @@ bool TGridImport::LoadGrid(const std::string& path, double xmin, double xmax, do
     return false;
 }
 
-bool TGridImport::ApplyWindowRule(const std::string& path, const TFileGeometry& g, double xmin, double xmax,
+bool TGridImport::ApplyWindowRule(const std::string& path, const TGridGeometry& g, double xmin, double xmax,
                                   double ymin, double ymax, std::int32_t margin, TNodeWindow& w)
 {
     if (xmin == 0.0 && xmax == 0.0 && ymin == 0.0 && ymax == 0.0) {
@@ -369,7 +352,7 @@ bool TGridImport::ApplyWindowRule(const std::string& path, const TFileGeometry& 
     return true;
 }
 
-void TGridImport::KeepOnDisk(const TFileGeometry& g)
+void TGridImport::KeepOnDisk(const TGridGeometry& g)
 {
     // Node indices of later reads count from the file's first node; XMax,
     // YMax, Width and Height keep the window's values.
@@ -379,14 +362,24 @@ void TGridImport::KeepOnDisk(const TFileGeometry& g)
     NumRows = g.Ny;
 }
 
+bool TGridImport::WindowFitsMemory() const
+{
+    const double need = NumCols * static_cast<double>(sizeof(float)) * NumRows;
+    const double available = static_cast<double>(
+        std::min<std::uint64_t>(platform::AvailablePhysicalMemory(), static_cast<std::uint64_t>(MaxNodeBytes)));
+    const double limit = available - MemoryReserve;
+    return NumCols > 0 && NumRows > 0 && need <= limit;
+}
+
 bool TGridImport::AllocateInMemory()
 {
-    double need = NumCols * static_cast<double>(sizeof(float)) * NumRows;
-    double available = static_cast<double>(std::min<std::uint64_t>(platform::AvailablePhysicalMemory(),
-                                                                    static_cast<std::uint64_t>(MaxNodeBytes)));
-    double limit = available - MemoryReserve;
+    const bool fits = WindowFitsMemory();
     ReleaseColumns();
-    if (need > limit || NumCols <= 0 || NumRows <= 0) return false;
+    return fits && AllocateColumns();
+}
+
+bool TGridImport::AllocateColumns()
+{
     try {
         Columns = new float*[static_cast<std::size_t>(NumCols)];
         for (std::int32_t i = 0; i < NumCols; ++i) {
@@ -402,6 +395,30 @@ bool TGridImport::AllocateInMemory()
     return true;
 }
 
+// The memory decision of a reader once the window is known. A window to be
+// held in memory is first compared with the file: when the file ends before
+// the last byte that the load would read (`windowEnd`), the load could only
+// fail, so it fails at once, with the node read's message, before anything
+// is allocated for what the header promises. A grid left on disk keeps the
+// file as it is; only reads of nodes it does not hold fail.
+TGridImport::TPlacement TGridImport::PlaceWindow(const TGridGeometry& g, std::int64_t windowEnd)
+{
+    const bool fits = WindowFitsMemory();
+    if (fits) {
+        const std::int64_t size = FileSize(FileHandle);
+        if (size >= 0 && size < windowEnd) {
+            platform::ShowMessage(MsgReadFailed);
+            return FileTooShort;
+        }
+    }
+    ReleaseColumns();
+    if (!fits || !AllocateColumns()) {
+        KeepOnDisk(g);
+        return LeftOnDisk;
+    }
+    return HeldInMemory;
+}
+
 std::int32_t TGridImport::ReadSurfer6Grid(const std::string& path, double xmin, double xmax, double ymin, double ymax,
                                           std::int32_t margin)
 {
@@ -410,42 +427,37 @@ std::int32_t TGridImport::ReadSurfer6Grid(const std::string& path, double xmin, 
         platform::ShowMessage(MsgOpenFailed + path);
         return ReadFailed;
     }
-    unsigned char id[SurferIdBytes];
-    if (!ReadFully(FileHandle, id, sizeof id) || std::memcmp(id, SurferId, sizeof id) != 0) {
-        CloseFile();
-        return ReadFailed;
-    }
-    unsigned char h[SurferFieldBytes];
-    if (!ReadFully(FileHandle, h, sizeof h)) {
+    unsigned char bytes[TSurfer6Header::Bytes];
+    TSurfer6Header h;
+    switch (ParseSurfer6Header(bytes, ReadHead(FileHandle, bytes, sizeof bytes), h)) {
+    case THeaderStatus::Valid: break;
+    case THeaderStatus::Short:
         CloseFile();
         platform::ShowMessage(MsgHeaderShort + path);
         return ReadFailed;
-    }
-    const std::int16_t nx = Field<std::int16_t>(h);
-    const std::int16_t ny = Field<std::int16_t>(h + 2);
-    const double xlo = Field<double>(h + 4);
-    const double xhi = Field<double>(h + 12);
-    const double ylo = Field<double>(h + 20);
-    const double yhi = Field<double>(h + 28);  // zlo and zhi follow; the nodes say more
-    if (nx < SurferMinNodes || ny < SurferMinNodes) {
+    case THeaderStatus::TooFewNodes:
         CloseFile();
         platform::ShowMessage(MsgTooFewNodes + path);
         return ReadRefused;
+    default: CloseFile(); return ReadFailed;
     }
     Format = FormatSurfer6;
-    DX = (xhi - xlo) / (nx - 1);
-    DY = (yhi - ylo) / (ny - 1);
-    const TFileGeometry g{xlo, ylo, DX, DY, nx, ny};
+    const TGridGeometry g = h.Geometry();
+    DX = g.Dx;
+    DY = g.Dy;
     TNodeWindow w;
     if (!ApplyWindowRule(path, g, xmin, xmax, ymin, ymax, margin, w)) {
         CloseFile();
         return ReadRefused;
     }
-    FileNX = nx;
-    FileNY = ny;
-    if (!AllocateInMemory()) {
-        KeepOnDisk(g);
-        return ReadOk;
+    const std::int32_t nx = h.Nx;
+    FileNX = h.Nx;
+    FileNY = h.Ny;
+    // Rows are read from column I0 to I1: the last byte read ends node (I1, J1).
+    switch (PlaceWindow(g, Surfer6NodeOffset(nx, w.J1, w.I1 + 1))) {
+    case LeftOnDisk: return ReadOk;
+    case FileTooShort: CloseFile(); return ReadFailed;
+    case HeldInMemory: break;
     }
 
     BlankCount = 0;
@@ -500,43 +512,34 @@ std::int32_t TGridImport::ReadGeosoftGrid(const std::string& path, double xmin, 
     }
     // A file too short for the fields, with other than 2-byte elements, or
     // whose counts or value scale cannot describe a grid is not one of ours.
-    unsigned char h[GeosoftCountBytes + GeosoftFieldBytes];
-    if (!ReadFully(FileHandle, h, GeosoftCountBytes) || Field<std::int32_t>(h) != GeosoftElementSize ||
-        !ReadFully(FileHandle, h + GeosoftCountBytes, GeosoftFieldBytes)) {
+    unsigned char bytes[TGeosoftHeader::FieldBytes];
+    TGeosoftHeader h;
+    if (ParseGeosoftHeader(bytes, ReadHead(FileHandle, bytes, sizeof bytes), h) != THeaderStatus::Valid) {
         CloseFile();
         return ReadFailed;
     }
-    const std::int32_t ne = Field<std::int32_t>(h + 8);
-    const std::int32_t nv = Field<std::int32_t>(h + 12);
-    const std::int32_t kx = Field<std::int32_t>(h + 16);
-    const double de = Field<double>(h + 20);
-    const double dv = Field<double>(h + 28);
-    const double x0 = Field<double>(h + 36);
-    const double y0 = Field<double>(h + 44);
-    // h + 52 holds the rotation, which is not applied.
-    const double zbase = Field<double>(h + 60);
-    const double zmult = Field<double>(h + 68);
-    if (ne < 1 || nv < 1 || zmult == 0.0 || !std::isfinite(zmult)) {
-        CloseFile();
-        return ReadFailed;
-    }
+    const std::int32_t ne = h.NE;
+    const double zbase = h.ZBase;
+    const double zmult = h.ZMult;
     Format = FormatGeosoft;
     ZBase = zbase;
     ZMult = zmult;
-    KX = kx;
-    FileNX = nv;
-    FileNY = ne;
-    const bool vectorsAreColumns = kx == GeosoftVectorsAreColumns;
-    const TFileGeometry g = vectorsAreColumns ? TFileGeometry{x0, y0, dv, de, nv, ne}
-                                              : TFileGeometry{x0, y0, de, dv, ne, nv};
+    KX = h.KX;
+    FileNX = h.NV;
+    FileNY = h.NE;
+    const bool vectorsAreColumns = h.VectorsAreColumns();
+    const TGridGeometry g = h.Geometry();
     TNodeWindow w;
     if (!ApplyWindowRule(path, g, xmin, xmax, ymin, ymax, margin, w)) {
         CloseFile();
         return ReadRefused;
     }
-    if (!AllocateInMemory()) {
-        KeepOnDisk(g);
-        return ReadOk;
+    // Whole vectors are read, also where the window needs part of each.
+    const std::int32_t lastVector = vectorsAreColumns ? w.I1 : w.J1;
+    switch (PlaceWindow(g, GeosoftNodeOffset(ne, lastVector + 1, 0))) {
+    case LeftOnDisk: return ReadOk;
+    case FileTooShort: CloseFile(); return ReadFailed;
+    case HeldInMemory: break;
     }
 
     BlankCount = 0;
@@ -555,9 +558,8 @@ std::int32_t TGridImport::ReadGeosoftGrid(const std::string& path, double xmin, 
         }
         lowest = std::min(lowest, s);
         highest = std::max(highest, s);
-        return static_cast<float>(s / zmult + zbase);
+        return GeosoftNode(s, zmult, zbase);
     };
-    // Whole vectors are read, also where the window needs part of each.
     std::vector<std::int16_t> vector(static_cast<std::size_t>(ne));
     bool complete = true;
     if (vectorsAreColumns) {
@@ -593,21 +595,20 @@ bool TGridImport::ReadSurferValues(std::int32_t handle, float* buffer, std::int3
                                    std::int32_t row, std::int32_t nx)
 {
     if (count < 0) return false;
-    const std::int64_t offset = SurferHeaderBytes + 4 * (static_cast<std::int64_t>(nx) * row + column);
-    return ReadAt(handle, buffer, offset, static_cast<std::size_t>(count) * sizeof(float));
+    return ReadAt(handle, buffer, Surfer6NodeOffset(nx, row, column), static_cast<std::size_t>(count) * sizeof(float));
 }
 
 bool TGridImport::ReadGeosoftValues(std::int32_t handle, std::int16_t* buffer, std::int32_t count,
                                     std::int32_t vector, std::int32_t element, std::int32_t ne)
 {
     if (count < 0) return false;
-    const std::int64_t offset = GeosoftHeaderBytes + 2 * (static_cast<std::int64_t>(ne) * vector + element);
-    return ReadAt(handle, buffer, offset, static_cast<std::size_t>(count) * sizeof(std::int16_t));
+    return ReadAt(handle, buffer, GeosoftNodeOffset(ne, vector, element),
+                  static_cast<std::size_t>(count) * sizeof(std::int16_t));
 }
 
 bool TGridImport::RowsAreFileLines() const
 {
-    return Format == FormatSurfer6 || KX != GeosoftVectorsAreColumns;
+    return Format == FormatSurfer6 || KX != TGeosoftHeader::VectorsAreColumnsKX;
 }
 
 // Reads nodes first .. first + count - 1 (count <= 4) of one file line: a
@@ -643,8 +644,12 @@ bool TGridImport::ReadLineRun(std::int32_t line, std::int32_t first, std::int32_
         std::int16_t run[MaxRun];
         if (!ReadGeosoftValues(FileHandle, run, n, line, lo, FileNY)) return false;
         for (std::int32_t m = 0; m < n; ++m) {
-            if (run[m] >= GeosoftLowestValue) {
-                values[lo - first + m] = GeosoftNode(run[m], ZMult, ZBase);
+            if (run[m] < GeosoftLowestValue) continue;
+            // A stored value that ZMULT and ZBASE scale to 1e38 or more is
+            // missing, as the same node held in memory is.
+            const float v = GeosoftNode(run[m], ZMult, ZBase);
+            if (v < MissingThreshold) {
+                values[lo - first + m] = v;
                 present[lo - first + m] = true;
             }
         }
@@ -892,102 +897,4 @@ void BicubicCoefficients(const double y[4], const double y1[4], const double y2[
     double cl[16] = {};
     ApplyBicubicWeights(conditions, cl, std::make_index_sequence<SparseBicubicWeights.size()>{});
     for (int i = 0; i < 16; ++i) c[i / 4][i % 4] = cl[i];
-}
-
-void SplineRows(const NRVec<double>& x1a, const NRVec<double>& x2a, const NRMat<double>& ya, NRMat<double>& y2a)
-{
-    const std::int32_t m = x1a.size();
-    const std::int32_t n = x2a.size();
-    NRVec<double> ytmp(n), y2tmp(n);
-    for (std::int32_t j = 0; j < m; ++j) {
-        for (std::int32_t k = 0; k < n; ++k) ytmp[k] = ya[j][k];
-        SplineSecondDerivatives(x2a, ytmp, NaturalEndSlope, NaturalEndSlope, y2tmp);
-        for (std::int32_t k = 0; k < n; ++k) y2a[j][k] = y2tmp[k];
-    }
-}
-
-bool SplineEvaluate2D(const NRVec<double>& x1a, const NRVec<double>& x2a, const NRMat<double>& ya,
-                      const NRMat<double>& y2a, double x1, double x2, double& y)
-{
-    const std::int32_t m = x1a.size();
-    const std::int32_t n = x2a.size();
-    NRVec<double> yaRow(n), y2aRow(n), ytmp(m), yytmp(m);
-    for (std::int32_t j = 0; j < m; ++j) {
-        for (std::int32_t k = 0; k < n; ++k) {
-            yaRow[k] = ya[j][k];
-            y2aRow[k] = y2a[j][k];
-        }
-        // One message is enough: every row has the same abscissae.
-        if (!splint(x2a, yaRow, y2aRow, x2, yytmp[j])) {
-            y = TGridImport::BlankValue;
-            return false;
-        }
-    }
-    SplineSecondDerivatives(x1a, yytmp, NaturalEndSlope, NaturalEndSlope, ytmp);
-    return splint(x1a, yytmp, ytmp, x1, y);
-}
-
-void SplineSecondDerivatives(const NRVec<double>& x, const NRVec<double>& y, double yp1, double ypn,
-                             NRVec<double>& y2)
-{
-    const std::int32_t n = y2.size();
-    // Equal abscissae have no spline; splint reports them, and the second
-    // derivatives stay 0 instead of dividing by zero.
-    bool distinct = n >= 2;
-    for (std::int32_t i = 0; distinct && i + 1 < n; ++i) distinct = x[i + 1] != x[i];
-    for (std::int32_t i = 1; distinct && i + 1 < n; ++i) distinct = x[i + 1] != x[i - 1];
-    if (!distinct) {
-        for (std::int32_t i = 0; i < n; ++i) y2[i] = 0.0;
-        return;
-    }
-    NRVec<double> u(n - 1);
-    if (yp1 > NaturalEndLimit) {
-        y2[0] = u[0] = 0.0;
-    } else {
-        y2[0] = -0.5;
-        u[0] = (3.0 / (x[1] - x[0])) * ((y[1] - y[0]) / (x[1] - x[0]) - yp1);
-    }
-    // Tridiagonal system by forward elimination...
-    for (std::int32_t i = 1; i < n - 1; ++i) {
-        const double sig = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
-        const double p = sig * y2[i - 1] + 2.0;
-        y2[i] = (sig - 1.0) / p;
-        u[i] = (y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1]);
-        u[i] = (6.0 * u[i] / (x[i + 1] - x[i - 1]) - sig * u[i - 1]) / p;
-    }
-    double qn, un;
-    if (ypn > NaturalEndLimit) {
-        qn = un = 0.0;
-    } else {
-        qn = 0.5;
-        un = (3.0 / (x[n - 1] - x[n - 2])) * (ypn - (y[n - 1] - y[n - 2]) / (x[n - 1] - x[n - 2]));
-    }
-    y2[n - 1] = (un - qn * u[n - 2]) / (qn * y2[n - 2] + 1.0);
-    // ... and back substitution.
-    for (std::int32_t k = n - 2; k >= 0; --k) y2[k] = y2[k] * y2[k + 1] + u[k];
-}
-
-bool splint(const NRVec<double>& xa, const NRVec<double>& ya, const NRVec<double>& y2a, double x, double& y)
-{
-    // Bisection for the interval; beyond either end the end interval's cubic
-    // is used.
-    std::int32_t klo = 0;
-    std::int32_t khi = xa.size() - 1;
-    while (khi - klo > 1) {
-        const std::int32_t k = (khi + klo) / 2;
-        if (xa[k] > x)
-            khi = k;
-        else
-            klo = k;
-    }
-    const double h = xa[khi] - xa[klo];
-    if (h == 0.0) {
-        platform::ShowMessage(MsgBadSplint);
-        y = TGridImport::BlankValue;
-        return false;
-    }
-    const double a = (xa[khi] - x) / h;
-    const double b = (x - xa[klo]) / h;
-    y = a * ya[klo] + b * ya[khi] + ((a * a * a - a) * y2a[klo] + (b * b * b - b) * y2a[khi]) * (h * h) / 6.0;
-    return true;
 }

@@ -8,10 +8,12 @@
 // XMin, YMin, NumCols and NumRows describe the whole file, not the window.
 #pragma once
 
-#include "grids/NRTypes.h"
+#include "grids/Spline.h"
 
 #include <cstdint>
 #include <string>
+
+struct TGridGeometry;
 
 class TGridImport {
 public:
@@ -125,15 +127,15 @@ private:
     struct TNodeWindow {
         std::int32_t I0, I1, J0, J1;
     };
-    struct TFileGeometry {
-        double X0, Y0, Dx, Dy;
-        std::int32_t Nx, Ny;  // nodes along x and along y
-    };
+    enum TPlacement { HeldInMemory, LeftOnDisk, FileTooShort };
     struct TAxis;
 
-    bool ApplyWindowRule(const std::string& path, const TFileGeometry& geometry, double xmin, double xmax, double ymin,
+    bool ApplyWindowRule(const std::string& path, const TGridGeometry& geometry, double xmin, double xmax, double ymin,
                          double ymax, std::int32_t margin, TNodeWindow& window);
-    void KeepOnDisk(const TFileGeometry& geometry);
+    void KeepOnDisk(const TGridGeometry& geometry);
+    bool WindowFitsMemory() const;
+    bool AllocateColumns();
+    TPlacement PlaceWindow(const TGridGeometry& geometry, std::int64_t windowEnd);
     void CloseFile();
     void ReleaseColumns();
     bool RowsAreFileLines() const;
@@ -151,23 +153,3 @@ private:
 // lower left) and the cell's sides d1 (x) and d2 (y).
 void BicubicCoefficients(const double y[4], const double y1[4], const double y2[4], const double y12[4], double d1,
                          double d2, double c[4][4]);
-
-// Natural cubic splines along the second coordinate: for each row j of ya
-// (one per x1a element), its second derivatives at the abscissae x2a into row
-// j of y2a.
-void SplineRows(const NRVec<double>& x1a, const NRVec<double>& x2a, const NRMat<double>& ya, NRMat<double>& y2a);
-
-// Value at (x1, x2) of the two-dimensional spline given by SplineRows. False
-// (y = BlankValue) when an abscissa pair is equal.
-bool SplineEvaluate2D(const NRVec<double>& x1a, const NRVec<double>& x2a, const NRMat<double>& ya,
-                      const NRMat<double>& y2a, double x1, double x2, double& y);
-
-// Second derivatives y2 of the cubic spline through (x[i], y[i]), with end
-// slopes yp1 and ypn; a slope above 0.99e30 makes that end natural. The
-// number of points is the size of y2.
-void SplineSecondDerivatives(const NRVec<double>& x, const NRVec<double>& y, double yp1, double ypn,
-                             NRVec<double>& y2);
-
-// Value y at x of the cubic spline through (xa, ya) with second derivatives
-// y2a. Two equal abscissae around x: message, y = BlankValue, false.
-bool splint(const NRVec<double>& xa, const NRVec<double>& ya, const NRVec<double>& y2a, double x, double& y);

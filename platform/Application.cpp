@@ -8,12 +8,48 @@
 #include <QMessageBox>
 
 #include <clocale>
+#include <new>
 
 namespace platform {
 
 TApplication* Application = nullptr;
 
+std::string ExceptionMessage(const std::exception& e)
+{
+    return dynamic_cast<const std::bad_alloc*>(&e) != nullptr ? "Out of memory" : e.what();
+}
+
+std::string ExceptionMessage(const std::exception_ptr& error)
+{
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return ExceptionMessage(e);
+    } catch (...) {
+    }
+    return std::string();
+}
+
+void ShowCurrentException() { ShowException(ExceptionMessage(std::current_exception())); }
+
 namespace {
+
+// Qt's application object with a last net for the message loop: an exception
+// that leaves the handling of an event is shown in the exception box and the
+// loop goes on, as for the program's own event handlers.
+class TQtApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            ShowCurrentException();
+            return false;
+        }
+    }
+};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -51,7 +87,7 @@ TApplication::TApplication(int& argc, char** argv)
     // read from it first, then the C library's number locale goes back to
     // "C" so that the C formats of the result files always write '.'.
     LoadFormatSettingsFromLocale();
-    Qt = std::make_unique<QApplication>(argc, argv);
+    Qt = std::make_unique<TQtApplication>(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     Application = this;
@@ -80,7 +116,7 @@ void TApplication::Run()
 
 void TApplication::ProcessMessages() { platform::ProcessMessages(); }
 
-void TApplication::ShowException(const std::exception& e) { platform::ShowException(e.what()); }
+void TApplication::ShowException(const std::exception& e) { platform::ShowException(ExceptionMessage(e)); }
 
 void TApplication::Terminate() { QCoreApplication::quit(); }
 

@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QApplication;
@@ -40,7 +41,8 @@ public:
     // Shows the main form and runs the message loop until it has closed.
     void Run();
     void ProcessMessages();
-    // The exception box: the exception's message in a stop box.
+    // The exception box: the exception's message in a stop box
+    // (ExceptionMessage).
     void ShowException(const std::exception& e);
     // Ends the message loop.
     void Terminate();
@@ -57,5 +59,16 @@ private:
 
 // The one application object of the program (set by its constructor).
 extern TApplication* Application;
+
+// The text of the exception box for an exception: its own message, "Out of
+// memory" for a failed allocation (whose own message says nothing to a
+// user), and an empty text for an exception of no known kind.
+std::string ExceptionMessage(const std::exception& e);
+std::string ExceptionMessage(const std::exception_ptr& error);
+
+// Shows the exception being handled in the exception box; called inside a
+// catch block by every place where an exception would otherwise leave the
+// program's code: event handlers, the message loop and the entry point.
+void ShowCurrentException();
 
 }  // namespace platform

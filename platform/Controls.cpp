@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "Application.h"
 #include "Dialogs.h"
 #include "Form.h"
 
@@ -36,10 +37,8 @@ void RaiseEvent(const TNotifyEvent& event, TObject* sender)
     // the application's exception box and the loop goes on.
     try {
         event(sender);
-    } catch (const std::exception& e) {
-        ShowException(e.what());
     } catch (...) {
-        ShowException(std::string());
+        ShowCurrentException();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Dialogs.h"
 
+#include <cfenv>
 #include <cstdio>
 #include <utility>
 
@@ -33,6 +34,8 @@ ExceptionHandler& ExceptionSlot()
     return handler;
 }
 
+TMessageOnceScope* ActiveOnceScope = nullptr;
+
 template <class Handler, class Default>
 Handler Swap(Handler& slot, Handler next, Default fallback)
 {
@@ -43,8 +46,38 @@ Handler Swap(Handler& slot, Handler next, Default fallback)
 
 }  // namespace
 
-void ShowMessage(const std::string& text) { MessageSlot()(text); }
-bool ConfirmYesNo(const std::string& text) { return ConfirmSlot()(text); }
+void ShowMessage(const std::string& text)
+{
+    if (ActiveOnceScope != nullptr && !ActiveOnceScope->FirstTime(text)) return;
+    // A box may open in the middle of a computation that tests the flags
+    // afterwards (a routine's message about a bad input).
+    const TFloatingPointFlagsKept kept;
+    MessageSlot()(text);
+}
+
+namespace {
+constexpr int WatchedFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
+}
+
+TFloatingPointFlagsKept::TFloatingPointFlagsKept() : Before(std::fetestexcept(WatchedFlags)) {}
+
+TFloatingPointFlagsKept::~TFloatingPointFlagsKept()
+{
+    // Testing the flags is cheap; clearing and raising them reloads the
+    // floating-point environment, so it is done only when they changed.
+    if (std::fetestexcept(WatchedFlags) == Before) return;
+    std::feclearexcept(WatchedFlags);
+    if (Before != 0) std::feraiseexcept(Before);
+}
+
+TMessageOnceScope::TMessageOnceScope() : Outer(ActiveOnceScope) { ActiveOnceScope = this; }
+
+TMessageOnceScope::~TMessageOnceScope() { ActiveOnceScope = Outer; }
+bool ConfirmYesNo(const std::string& text)
+{
+    const TFloatingPointFlagsKept kept;
+    return ConfirmSlot()(text);
+}
 void ShowException(const std::string& message) { ExceptionSlot()(message); }
 
 MessageHandler SetMessageHandler(MessageHandler handler) { return Swap(MessageSlot(), std::move(handler), DefaultMessage); }

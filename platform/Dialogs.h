@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 namespace platform {
 
@@ -13,6 +14,8 @@ using ConfirmHandler = std::function<bool(const std::string& text)>;  // true = 
 using ExceptionHandler = std::function<void(const std::string& message)>;
 
 // Modal message box with an OK button; returns when the user closed it.
+// Like the confirmation box, it leaves the floating-point flags of division
+// by zero, invalid operation and overflow as it found them.
 void ShowMessage(const std::string& text);
 
 // Yes/No confirmation box; true when the user answered Yes.
@@ -27,5 +30,41 @@ void ShowException(const std::string& message);
 MessageHandler SetMessageHandler(MessageHandler handler);
 ConfirmHandler SetConfirmHandler(ConfirmHandler handler);
 ExceptionHandler SetExceptionHandler(ExceptionHandler handler);
+
+// Leaves the floating-point flags of division by zero, invalid operation and
+// overflow as they were when it was made: put around a call into the window
+// system (a box, pending messages) between a computation's flag tests, so
+// that what the window system does to the flags does not count and what the
+// computation raised so far stays.
+class TFloatingPointFlagsKept {
+public:
+    TFloatingPointFlagsKept();
+    ~TFloatingPointFlagsKept();
+    TFloatingPointFlagsKept(const TFloatingPointFlagsKept&) = delete;
+    TFloatingPointFlagsKept& operator=(const TFloatingPointFlagsKept&) = delete;
+
+private:
+    int Before;
+};
+
+// While an object of this class lives, ShowMessage lets each distinct text
+// through once and drops its repeats. A computation holds one for the length
+// of a call, so that a routine reporting a bad input per point (a spline, a
+// grid cell) shows its box once per call, not once per station. Scopes nest:
+// the innermost one decides, and the outer one is back when it ends.
+class TMessageOnceScope {
+public:
+    TMessageOnceScope();
+    ~TMessageOnceScope();
+    TMessageOnceScope(const TMessageOnceScope&) = delete;
+    TMessageOnceScope& operator=(const TMessageOnceScope&) = delete;
+
+    // True the first time `text` is offered in this scope.
+    bool FirstTime(const std::string& text) { return Shown.insert(text).second; }
+
+private:
+    std::unordered_set<std::string> Shown;
+    TMessageOnceScope* Outer;
+};
 
 }  // namespace platform

@@ -113,10 +113,8 @@ bool TForm::HandleCloseRequest()
     if (OnClose) {
         try {
             OnClose(this, action);
-        } catch (const std::exception& e) {
-            ShowException(e.what());
         } catch (...) {
-            ShowException(std::string());
+            ShowCurrentException();
         }
     }
     if (action == TCloseAction::caNone) return false;

@@ -2,13 +2,20 @@
 // a small fixed dialog with a progress bar and a Cancel button. The button
 // only raises CancelRequested; a computation looks at the flag after letting
 // pending messages through.
+//
+// The window side of a call is written here once for all seven: the fields
+// of a call (zones::TProgressFields: CancelRequested, AbortRequested,
+// DataFileName, OutFileName, the scan's extent), the progress operations on
+// this window that the Qt-free frame (zones/ZoneFrame.h) calls, and the run
+// parameters read from the main window when a call starts.
 #pragma once
 
 #include "platform/Form.h"
+#include "zones/ZoneFrame.h"
 
 #include <string>
 
-class TProgressForm : public platform::TForm {
+class TProgressForm : public platform::TForm, public zones::TProgressFields {
 public:
     // `caption` is the window's caption until its computation sets its own;
     // `cancelCaption` the button's; with `escCancels` the Esc key clicks it.
@@ -18,13 +25,17 @@ public:
     platform::TProgressBar* ProgressBar1;
     platform::TButton* Button1;
 
-    unsigned char CancelRequested = 0;  // 1 once Cancel was clicked and not yet answered
-    // 1 when the program is closing during a run: the computation ends at its
-    // next look at the cancel flag without asking, as after a confirmed
-    // cancel, and the run control ends the run. Cleared when a call starts.
-    unsigned char AbortRequested = 0;
-    std::string DataFileName;           // data file of the current call
-    std::string OutFileName;            // result file of the current call
-
     void Button1Click(platform::TObject* Sender);
+
+    // Reads DataFileName once and leaves the count and extent of its
+    // stations, in the computation's target type, in Extent.
+    bool ScanDataFile();
+
+protected:
+    // Show with a caption, caption, bar maximum and position, close: on this window.
+    zones::TProgressHooks ProgressHooks();
+
+    // The run parameters and controls of the main window that a call of
+    // `computation` reads, as they are when the call starts.
+    static zones::TRunSettings ReadRunSettings(zones::TZoneComputation computation);
 };

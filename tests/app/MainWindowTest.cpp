@@ -54,7 +54,9 @@ TEST(StartUp, FirstStartShowsTheConstructorsDefaults)
 {
     ASSERT_NE(Form1, nullptr);
     EXPECT_EQ(Application->MainForm, Form1);
-    EXPECT_EQ(Form1->Caption(), "Morvel");
+    // The form's own caption, replaced when the window is created.
+    EXPECT_EQ(TForm1(nullptr).Caption(), "Morvel");
+    EXPECT_EQ(Form1->Caption(), "Morvel32");
     EXPECT_EQ(Form1->ClientWidth(), 1005);
     EXPECT_EQ(Form1->ClientHeight(), 548);
 

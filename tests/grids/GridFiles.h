@@ -43,19 +43,12 @@ public:
     template <class T>
     TBytes& Put(T value)
     {
-        unsigned char b[sizeof value];
-        std::memcpy(b, &value, sizeof value);
-        Data.insert(Data.end(), b, b + sizeof value);
-        return *this;
+        return Append(&value, sizeof value);
     }
-    TBytes& Text(const std::string& s)
-    {
-        Data.insert(Data.end(), s.begin(), s.end());
-        return *this;
-    }
+    TBytes& Text(const std::string& s) { return Append(s.data(), s.size()); }
     TBytes& Zeros(std::size_t n)
     {
-        Data.insert(Data.end(), n, 0);
+        Data.resize(Data.size() + n, 0);
         return *this;
     }
     void Write(const std::string& path, std::size_t keep = SIZE_MAX) const
@@ -65,6 +58,17 @@ public:
                   static_cast<std::streamsize>(std::min(keep, Data.size())));
     }
     std::vector<unsigned char> Data;
+
+private:
+    // Grown by resize and copied in: g++ 12 warns falsely about
+    // vector::insert of a few bytes into a fresh vector.
+    TBytes& Append(const void* bytes, std::size_t n)
+    {
+        const std::size_t at = Data.size();
+        Data.resize(at + n);
+        if (n != 0) std::memcpy(Data.data() + at, bytes, n);
+        return *this;
+    }
 };
 
 // Nodes[r * Nx + c] is column c, row r; row 0 at YLo.

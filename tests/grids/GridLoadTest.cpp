@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -277,6 +281,15 @@ TEST(GridLoad, FilesOfOtherFormats)
         gs.ES = es;
         cases.push_back({es == 1 ? "geosoft ES 1" : "geosoft ES 4", gs.Bytes()});
     }
+    // Node coordinates that are not numbers: a grid of one node whose
+    // vectors lie an infinite step apart (in memory its first row would lie
+    // at 0 times infinity), and a Surfer 6 bound that is not a number.
+    gridtest::TGeosoftGrid infinite = GeosoftGrid(1, 1, 1, 0, 0, 1, 1, 0, 1, [](int, int) { return std::int16_t(1); });
+    infinite.DV = -std::numeric_limits<double>::infinity();
+    cases.push_back({"geosoft infinite spacing", infinite.Bytes()});
+    gridtest::TSurferGrid nan = SurferGrid(2, 2, 0, 0, 1, 1, [](int, int) { return 1.0f; });
+    nan.YHi = std::nan("");
+    cases.push_back({"surfer NaN bound", nan.Bytes()});
     TTempDir dir;
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.name);
@@ -368,6 +381,50 @@ TEST(GridLoad, ShortFileFailsOnlyWhatNeedsTheLastNode)
     EXPECT_TRUE(script.Messages().empty());
     EXPECT_EQ(g.Interpolate(1440, 2170, TGridImport::Bilinear, 0), 0.0);
     EXPECT_EQ(script.Messages(), Strings{ReadError});
+}
+
+// A window held in memory needs the file up to the last byte its load
+// reads: the end of the window's last node (Surfer 6 rows are read from the
+// window's first column) or of its last whole vector (Geosoft). A file that
+// ends exactly there loads; one byte less fails with the read's message.
+// Window: columns 2 to 4, rows 1 to 2.
+TEST(GridLoad, FileMustHoldTheWindowHeldInMemory)
+{
+    struct TCase {
+        TKind kind;
+        std::size_t end;
+    } cases[] = {
+        {TKind::Surfer, 56 + 4 * (10 * 2 + 4 + 1)},  // node (4, 2) of rows of 10
+        {TKind::GeosoftRows, 512 + 2 * 10 * 3},      // vectors (rows) 0 to 2 of 10 elements
+        {TKind::GeosoftColumns, 512 + 2 * 8 * 5},    // vectors (columns) 0 to 4 of 8 elements
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.kind));
+        TTempDir dir;
+        const std::string whole = WriteGrid(dir, k.kind);
+        std::vector<unsigned char> bytes(std::filesystem::file_size(whole));
+        std::FILE* f = std::fopen(whole.c_str(), "rb");
+        ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+        std::fclose(f);
+        gridtest::TBytes file{bytes};
+        for (std::size_t keep : {k.end, k.end - 1}) {
+            SCOPED_TRACE(keep);
+            const std::string path = dir.Path("cut" + std::to_string(keep));
+            file.Write(path, keep);
+            testsupport::DialogScript script;
+            TGridImport g;
+            const bool ok = g.LoadGrid(path, 1100, 1200, 2025, 2050, 0);
+            if (keep == k.end) {
+                ASSERT_TRUE(ok);
+                ExpectWindow(g, 2, 1, 3, 2);
+                EXPECT_TRUE(script.Messages().empty());
+            } else {
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(g.FileHandle, -1);
+                EXPECT_EQ(script.Messages(), (Strings{ReadError, UnknownFormat}));
+            }
+        }
+    }
 }
 
 TEST(GridLoad, SecondLoadReplacesTheFirst)

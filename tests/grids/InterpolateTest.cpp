@@ -251,6 +251,29 @@ TEST(Interpolate, MissingNodes)
     }
 }
 
+// A Geosoft node that ZMULT and ZBASE scale to 1e38 or more (a float
+// there, or beyond the floats) is missing held in memory and on disk alike.
+// Cell of 2 x 2 nodes s / 1e-35: 1e35, 2e35 (row 0), 3e35 and the fourth.
+TEST(Interpolate, GeosoftNodesScaledIntoTheMissingRange)
+{
+    TTempDir dir;
+    const double z00 = static_cast<float>(1e35), z10 = static_cast<float>(2e35), z01 = static_cast<float>(3e35);
+    for (std::int16_t fourth : {std::int16_t{2000}, std::int16_t{30000}}) {  // 2e38, and 3e39 beyond the floats
+        SCOPED_TRACE(fourth);
+        const std::string path = dir.Path("scaled" + std::to_string(fourth));
+        GeosoftGrid(2, 2, 1, 0, 0, 1, 1, 0.0, 1e-35, [fourth](int c, int r) {
+            return c == 1 && r == 1 ? fourth : static_cast<std::int16_t>(1 + c + 2 * r);
+        }).Bytes().Write(path);
+        for (bool onDisk : {false, true}) {
+            SCOPED_TRACE(onDisk ? "disk" : "memory");
+            auto g = Load(path, onDisk);
+            EXPECT_DOUBLE_EQ(g->Interpolate(0.5, 0.5, TGridImport::NodeMean, 0), (z00 + z10 + z01) / 3);
+            EXPECT_DOUBLE_EQ(g->Interpolate(0.5, 0.5, TGridImport::InverseDistance, 0), (z00 + z10 + z01) / 3);
+            EXPECT_DOUBLE_EQ(g->Interpolate(0.5, 0.5, TGridImport::Bilinear, 0), 0.25 * (z00 + z10 + z01));
+        }
+    }
+}
+
 // A blank node enters the bicubic and the spline as 0.
 TEST(Interpolate, BlankEntersWindowMethodsAsZero)
 {

@@ -1,0 +1,794 @@
+// Spherical prisms: unit vectors, the clipping of a triangle to the zone ring
+// row by row, cut points, prism densities from a density grid, and the sums
+// over a grid window with their cursor, cancel question and physics.
+#include "zones/SphericalPrisms.h"
+
+#include "coordinates/Geolat.h"
+#include "grids/Gridimport.h"
+#include "platform/FloatingPoint.h"
+#include "platform/Messages.h"
+#include "tests/grids/GridFiles.h"
+#include "tests/support/DialogScript.h"
+#include "zones/PolyhedronGravity.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zones;
+
+namespace {
+
+using TVector = std::array<double, 3>;
+
+// ---------------------------------------------------------------------------
+// Triangles for the clipping: the station at the north pole, u = (0, 0, 1)
+// exactly, and the corners in the plane z = 1 above it, so that a corner's
+// chord from the station is its distance from the axis and a circle of chord
+// c is the circle of radius c in that plane. Cut points and heights follow
+// from plane geometry, independently of the code; the code moves cut points
+// onto the unit sphere, q / |q|.
+
+struct TPlanePoint {
+    double X, Y, H;
+};
+
+// The angle whose chord 2 sin(psi / 2) is exactly c (for the c used here).
+double AngleOfChord(double c)
+{
+    const double psi = 2 * std::asin(c / 2);
+    EXPECT_EQ(2 * std::sin(psi * 0.5), c);
+    return psi;
+}
+
+constexpr double Hc = 120;
+constexpr double Density = 2.67;
+
+struct TScene {
+    TPrismSettings S;
+    TPrismWorkspace W;
+};
+
+std::unique_ptr<TScene> Scene(const TPlanePoint (&corners)[3], double psiIn, double psiOut)
+{
+    auto scene = std::make_unique<TScene>();
+    TPrismSettings& s = scene->S;
+    s.PsiIn = psiIn;
+    s.PsiOut = psiOut;
+    s.Hc = Hc;
+    s.Density = Density;
+    SphereUnitVector(90, 0, s.U);
+    for (int k = 0; k < 3; ++k) s.P[k] = (s.R + Hc) * s.U[k];
+    for (int k = 0; k < 3; ++k) scene->W.Corners[k] = {corners[k].X, corners[k].Y, 1, corners[k].H};
+    scene->W.Triangles[0][0] = 0;
+    scene->W.Triangles[0][1] = 1;
+    scene->W.Triangles[0][2] = 2;
+    scene->W.TriangleCount = 1;
+    return scene;
+}
+
+// A top point of a prism as expected: a corner (Edge 0) or the Index-th cut
+// point, counted from the edge's first corner, of edge 1 (corner 1 to 2),
+// 2 (1 to 3) or 3 (2 to 3) with the circle of radius c.
+struct TTop {
+    int Corner = 0;  // 1 .. 3 when a corner
+    int Edge = 0, Index = 0;
+};
+TTop K(int corner) { return {corner, 0, 0}; }
+TTop Cut(int edge, int index) { return {0, edge, index}; }
+
+struct TPointOnSphere {
+    TVector E;  // direction (unit for cut points)
+    double H;
+};
+
+TPointOnSphere Expected(const TPlanePoint (&c)[3], const TTop& t, double radius)
+{
+    if (t.Corner) {
+        const TPlanePoint& p = c[t.Corner - 1];
+        return {{p.X, p.Y, 1}, p.H};
+    }
+    static constexpr int ends[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    const TPlanePoint& a = c[ends[t.Edge - 1][0]];
+    const TPlanePoint& b = c[ends[t.Edge - 1][1]];
+    // |a + t (b - a)| = radius in the plane; the roots in [0, 1], smaller first.
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double qa = dx * dx + dy * dy, qb = 2 * (a.X * dx + a.Y * dy), qc = a.X * a.X + a.Y * a.Y - radius * radius;
+    const double disc = std::max(qb * qb - 4 * qa * qc, 0.0);
+    std::vector<double> roots;
+    for (double r : {(-qb - std::sqrt(disc)) / (2 * qa), (-qb + std::sqrt(disc)) / (2 * qa)})
+        if (r >= -1e-12 && r <= 1 + 1e-12 && (roots.empty() || r != roots.back())) roots.push_back(r);
+    EXPECT_LT(t.Index, static_cast<int>(roots.size()));
+    const double u = roots[static_cast<std::size_t>(std::min<int>(t.Index, static_cast<int>(roots.size()) - 1))];
+    const TVector q{a.X + u * dx, a.Y + u * dy, 1};
+    const double n = std::sqrt(q[0] * q[0] + q[1] * q[1] + 1);
+    return {{q[0] / n, q[1] / n, q[2] / n}, a.H + u * (b.H - a.H)};
+}
+
+// Checks the prisms in the slots against the expected top points.
+void CheckPrisms(const TScene& scene, const TPlanePoint (&corners)[3], double radius,
+                 const std::vector<std::array<TTop, 3>>& prisms, const char* name)
+{
+    const double R = scene.S.R;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const TPrismSlot& slot = scene.W.Slots[k];
+        if (k >= prisms.size()) {
+            EXPECT_EQ(slot.FaceCount, 0) << name;
+            continue;
+        }
+        EXPECT_EQ(slot.FaceCount, PrismFaceListLength) << name;
+        EXPECT_TRUE(std::equal(PrismFaceList, PrismFaceList + PrismFaceListLength, slot.Faces)) << name;
+        EXPECT_EQ(slot.Density, Density) << name;
+        for (int j = 0; j < 3; ++j) {
+            const TPointOnSphere p = Expected(corners, prisms[k][static_cast<std::size_t>(j)], radius);
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(slot.Terrain[3 * j + c], (R + p.H) * p.E[c], 1e-6)
+                    << name << " prism " << k << " top " << j;
+                EXPECT_NEAR(slot.Terrain[9 + 3 * j + c], R * p.E[c], 1e-6) << name << " prism " << k << " bottom " << j;
+                EXPECT_NEAR(slot.Cap[3 * j + c], (R + Hc) * p.E[c], 1e-6) << name << " prism " << k << " cap " << j;
+            }
+        }
+    }
+}
+
+// Three corner layouts, each clockwise seen from above: one corner at
+// (0, -0.1) inside a circle of radius 0.25 and two outside whose edge misses
+// the circle (2 cuts in all), touches it at (0, 0.25) (3 cuts) or crosses it
+// twice (4 cuts); and two corners inside with one outside (2 cuts).
+constexpr TPlanePoint In1{0, -0.1, 300};
+constexpr TPlanePoint MissA{-0.5, 0.4, 500}, MissB{0.5, 0.4, 700};
+constexpr TPlanePoint TouchA{-0.5, 0.25, 500}, TouchB{0.5, 0.25, 700};
+constexpr TPlanePoint CrossA{-0.5, 0.2, 500}, CrossB{0.5, 0.2, 700};
+constexpr TPlanePoint In2a{-0.1, -0.1, 200}, In2b{0.1, -0.1, 400}, Far{0, 0.5, 900};
+
+struct TRowCase {
+    const char* Name;
+    bool Inner;                // which circle has radius 0.25
+    TPlanePoint Corners[3];
+    int Result;
+    std::vector<std::array<TTop, 3>> Prisms;
+};
+
+// W, T(a, b; P) and O(a; P, Q) as top points.
+std::array<TTop, 3> Wp() { return {K(1), K(2), K(3)}; }
+std::array<TTop, 3> Tp(int a, int b, TTop p) { return {K(a), K(b), p}; }
+std::array<TTop, 3> Op(int a, TTop p, TTop q) { return {K(a), p, q}; }
+
+}  // namespace
+
+TEST(SphericalPrisms, UnitVectorsOfTheCornerFormula)
+{
+    double u[3];
+    SphereUnitVector(90, 17.3, u);
+    EXPECT_EQ(u[0], 0.0);
+    EXPECT_EQ(u[1], 0.0);
+    EXPECT_EQ(u[2], 1.0);
+    SphereUnitVector(0, 0, u);
+    EXPECT_NEAR(u[0], -1, 1e-15);
+    EXPECT_NEAR(u[1], 0, 1e-15);
+    EXPECT_NEAR(u[2], 0, 1e-15);
+    // (-cos lat cos lon, -cos lat sin lon, sin lat), and back.
+    SphereUnitVector(48.7, 19.2, u);
+    const double d = Pi / 180;
+    EXPECT_NEAR(u[0], -std::cos(48.7 * d) * std::cos(19.2 * d), 1e-15);
+    EXPECT_NEAR(u[1], -std::cos(48.7 * d) * std::sin(19.2 * d), 1e-15);
+    EXPECT_NEAR(u[2], std::sin(48.7 * d), 1e-15);
+    double lat, lon;
+    SphereLatLon(3 * u[0], 3 * u[1], 3 * u[2], lat, lon);
+    EXPECT_NEAR(lat, 48.7, 1e-12);
+    EXPECT_NEAR(lon, 19.2, 1e-12);
+    SphereLatLon(-0.3, -0.5, 0.2, lat, lon);  // a western longitude
+    SphereUnitVector(lat, lon, u);
+    const double n = std::sqrt(0.09 + 0.25 + 0.04);
+    EXPECT_NEAR(u[0], -0.3 / n, 1e-15);
+    EXPECT_NEAR(u[1], -0.5 / n, 1e-15);
+    EXPECT_NEAR(u[2], 0.2 / n, 1e-15);
+    EXPECT_EQ(ChordDistance(1, 2, 3, 4, 6, 3), 5.0);
+}
+
+TEST(SphericalPrisms, CellTrianglesFacesAndReset)
+{
+    TPrismWorkspace w;
+    TPrismSettings s;
+    EXPECT_TRUE(SetCellTriangles(w));
+    EXPECT_EQ(w.TriangleCount, 2);
+    EXPECT_EQ((std::vector<int>(w.Triangles[0], w.Triangles[0] + 3)), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ((std::vector<int>(w.Triangles[1], w.Triangles[1] + 3)), (std::vector<int>{0, 3, 1}));
+    int faces[24] = {};
+    int length = 0;
+    SetPrismFaces(faces, length);
+    EXPECT_EQ(length, 23);
+    EXPECT_EQ((std::vector<int>(faces, faces + 23)),
+              (std::vector<int>{3, 0, 1, 2, 3, 3, 5, 4, 4, 2, 1, 4, 5, 4, 1, 0, 3, 4, 4, 0, 2, 5, 3}));
+
+    for (TPrismSlot& slot : w.Slots) {
+        slot.Density = 2.5;
+        slot.FaceCount = 23;
+        slot.Terrain[4] = slot.Cap[7] = slot.Result[1] = 1;
+        slot.Faces[3] = 9;
+    }
+    w.Corners[2] = {1, 2, 3, 4};
+    w.Cuts[1][1] = {1, 1, 1, 1};
+    s.U[0] = s.P[2] = 5;
+    ResetPrismBuffers(w, s);
+    EXPECT_EQ(w.TriangleCount, 0);
+    EXPECT_EQ(w.Triangles[1][1], 0);
+    for (const TPrismSlot& slot : w.Slots) {
+        EXPECT_EQ(slot.Density, 2.5);  // kept
+        EXPECT_EQ(slot.FaceCount, 0);
+        EXPECT_EQ(slot.Faces[3], 0);
+        EXPECT_EQ(slot.Terrain[4], 0);
+        EXPECT_EQ(slot.Cap[7], 0);
+        EXPECT_EQ(slot.Result[1], 0);
+    }
+    EXPECT_EQ(w.Corners[2].H, 0);
+    EXPECT_EQ(w.Cuts[1][1].X, 0);
+    EXPECT_EQ(s.U[0], 0);
+    EXPECT_EQ(s.P[2], 0);
+}
+
+// Every row of the clipping that a triangle can reach gives its prisms, with
+// top points at the triangle's corners and at the cut points of its edges.
+// (With two corners inside the outer circle the rows of 1 and of 4 cut
+// points, the whole prism and none, need an edge between two inside corners
+// to cross the circle, which a straight edge cannot; only corners within the
+// tolerance of a circle could reach them.)
+TEST(SphericalPrisms, ClipTriangleGivesThePrismsOfEachRow)
+{
+    const TRowCase cases[] = {
+        {"inner 1, 2 cuts", true, {In1, MissA, MissB}, 2, {Tp(2, 3, Cut(2, 0)), Op(2, Cut(2, 0), Cut(1, 0))}},
+        {"inner 1, 3 cuts", true, {In1, TouchA, TouchB}, 2, {Op(2, Cut(3, 0), Cut(1, 0)), Op(3, Cut(2, 0), Cut(3, 0))}},
+        {"inner 1, 4 cuts", true, {In1, CrossA, CrossB}, 2, {Op(2, Cut(3, 0), Cut(1, 0)), Op(3, Cut(2, 0), Cut(3, 1))}},
+        {"inner 2, 2 cuts", true, {MissB, In1, MissA}, 2, {Tp(3, 1, Cut(1, 0)), Op(3, Cut(1, 0), Cut(3, 0))}},
+        {"inner 2, 3 cuts", true, {TouchB, In1, TouchA}, 2, {Op(3, Cut(2, 0), Cut(3, 0)), Op(1, Cut(1, 0), Cut(2, 0))}},
+        {"inner 2, 4 cuts", true, {CrossB, In1, CrossA}, 2, {Op(3, Cut(2, 1), Cut(3, 0)), Op(1, Cut(1, 0), Cut(2, 0))}},
+        {"inner 3, 2 cuts", true, {MissA, MissB, In1}, 2, {Tp(1, 2, Cut(3, 0)), Op(1, Cut(3, 0), Cut(2, 0))}},
+        {"inner 3, 3 cuts", true, {TouchA, TouchB, In1}, 2, {Op(1, Cut(1, 0), Cut(2, 0)), Op(2, Cut(3, 0), Cut(1, 0))}},
+        {"inner 3, 4 cuts", true, {CrossA, CrossB, In1}, 2, {Op(1, Cut(1, 0), Cut(2, 0)), Op(2, Cut(3, 0), Cut(1, 1))}},
+        {"inner 1 and 2", true, {In2b, In2a, Far}, 1, {Op(3, Cut(2, 0), Cut(3, 0))}},
+        {"inner 1 and 3", true, {In2a, Far, In2b}, 1, {Op(2, Cut(3, 0), Cut(1, 0))}},
+        {"inner 2 and 3", true, {Far, In2b, In2a}, 1, {Op(1, Cut(1, 0), Cut(2, 0))}},
+        {"outer 1, 2 cuts", false, {In1, MissA, MissB}, 1, {Op(1, Cut(1, 0), Cut(2, 0))}},
+        {"outer 1, 3 cuts", false, {In1, TouchA, TouchB}, 2, {
+         Op(1, Cut(1, 0), Cut(3, 0)), Op(1, Cut(3, 0), Cut(2, 0))}},
+        {"outer 1, 4 cuts",
+         false,
+         {In1, CrossA, CrossB},
+         3,
+         {Op(1, Cut(1, 0), Cut(3, 0)), Op(1, Cut(3, 0), Cut(3, 1)), Op(1, Cut(3, 1), Cut(2, 0))}},
+        {"outer 2, 2 cuts", false, {MissB, In1, MissA}, 1, {Op(2, Cut(3, 0), Cut(1, 0))}},
+        {"outer 2, 3 cuts", false, {TouchB, In1, TouchA}, 2, {
+         Op(2, Cut(3, 0), Cut(2, 0)), Op(2, Cut(2, 0), Cut(1, 0))}},
+        {"outer 2, 4 cuts",
+         false,
+         {CrossB, In1, CrossA},
+         3,
+         {Op(2, Cut(3, 0), Cut(2, 1)), Op(2, Cut(2, 1), Cut(2, 0)), Op(2, Cut(2, 0), Cut(1, 0))}},
+        {"outer 3, 2 cuts", false, {MissA, MissB, In1}, 1, {Op(3, Cut(2, 0), Cut(3, 0))}},
+        {"outer 3, 3 cuts", false, {TouchA, TouchB, In1}, 2, {
+         Op(3, Cut(2, 0), Cut(1, 0)), Op(3, Cut(1, 0), Cut(3, 0))}},
+        {"outer 3, 4 cuts",
+         false,
+         {CrossA, CrossB, In1},
+         3,
+         {Op(3, Cut(2, 0), Cut(1, 0)), Op(3, Cut(1, 0), Cut(1, 1)), Op(3, Cut(1, 1), Cut(3, 0))}},
+        {"outer 1 and 2", false, {In2b, In2a, Far}, 2, {Tp(1, 2, Cut(3, 0)), Op(1, Cut(3, 0), Cut(2, 0))}},
+        {"outer 1 and 3", false, {In2a, Far, In2b}, 2, {Tp(3, 1, Cut(1, 0)), Op(3, Cut(1, 0), Cut(3, 0))}},
+        {"outer 2 and 3", false, {Far, In2b, In2a}, 2, {Tp(2, 3, Cut(2, 0)), Op(2, Cut(2, 0), Cut(1, 0))}},
+    };
+    const double psi = AngleOfChord(0.25);
+    for (const TRowCase& c : cases) {
+        // The other circle out of the way: no inner circle, or an outer one
+        // beyond every corner.
+        auto scene = c.Inner ? Scene(c.Corners, psi, 1.2) : Scene(c.Corners, 0, psi);
+        EXPECT_EQ(ClipTriangle(scene->S, scene->W, 0), c.Result) << c.Name;
+        CheckPrisms(*scene, c.Corners, 0.25, c.Prisms, c.Name);
+    }
+}
+
+// Before the rows: inside the inner circle, outside the outer one, and the
+// whole prism when every corner lies in the ring, leniently by 1e-12.
+TEST(SphericalPrisms, ClipTriangleWholeInsideAndOutside)
+{
+    const double psiIn = AngleOfChord(0.25), psiOut = AngleOfChord(0.75);
+    struct TCase {
+        const char* Name;
+        TPlanePoint Corners[3];
+        int Result;
+    };
+    const double tol = 1e-12;
+    const TCase cases[] = {
+        {"inside the inner circle", {{0, 0.2, 1}, {0.2, 0, 2}, {0, -0.2, 3}}, -1},
+        {"up to the inner circle", {{0, 0.25, 1}, {0.25, 0, 2}, {0, -0.25 - 0.5 * tol, 3}}, -1},
+        {"outside the outer circle", {{0, 0.8, 1}, {0.8, 0, 2}, {0.7, 0.7, 3}}, 0},
+        {"from the outer circle on", {{0, 0.75, 1}, {0.75 - 0.5 * tol, 0, 2}, {0.7, 0.7, 3}}, 0},
+        {"in the ring", {{0, 0.3, 1}, {0.3, 0, 2}, {0.5, 0.5, 3}}, 1},
+        {"on both circles", {{0, 0.25, 1}, {0.75, 0, 2}, {0.5, 0.5, 3}}, 1},
+        {"just inside the inner one", {{0, 0.25 - 0.5 * tol, 1}, {0.3, 0, 2}, {0.5, 0.5, 3}}, 1},
+        {"just outside the outer one", {{0, 0.3, 1}, {0.75 + 0.5 * tol, 0, 2}, {0.5, 0.5, 3}}, 1},
+    };
+    for (const TCase& c : cases) {
+        auto scene = Scene(c.Corners, psiIn, psiOut);
+        EXPECT_EQ(ClipTriangle(scene->S, scene->W, 0), c.Result) << c.Name;
+        if (c.Result == 1) CheckPrisms(*scene, c.Corners, 0, {Wp()}, c.Name);
+    }
+}
+
+// A corner exactly on a circle is outside it, and a cut point that falls on
+// it takes its height: the station at corner 1, corner 2 on the inner circle
+// and corner 3 outside give the row of corner 1 inside with 4 cuts (edge 3
+// leaves corner 2 on the circle and dips into it again).
+TEST(SphericalPrisms, CornerExactlyOnACircle)
+{
+    const TPlanePoint corners[3] = {{0, 0, 50}, {0.25, 0, 800}, {0, -0.5, 300}};
+    auto scene = Scene(corners, AngleOfChord(0.25), 1.2);
+    TPrismPoint cut[2];
+    ASSERT_EQ(CutEdgeWithCircle(scene->S, scene->W, 0, 1, 0.25, cut), 1);
+    EXPECT_EQ(cut[0].H, 800);
+    EXPECT_EQ(ClipTriangle(scene->S, scene->W, 0), 2);
+    EXPECT_EQ(scene->W.Cuts[2][0].H, 800);  // edge 3 starts on the circle
+    CheckPrisms(*scene, corners, 0.25, {Op(2, Cut(3, 0), Cut(1, 0)), Op(3, Cut(2, 0), Cut(3, 1))}, "on the circle");
+}
+
+// Two cut points of an edge come nearer to its first corner first, whichever
+// way the edge runs; heights are linear along the edge; a touching edge has
+// one cut point and a missing one none.
+TEST(SphericalPrisms, CutEdgeWithCircleOrdersAndInterpolates)
+{
+    for (bool reversed : {false, true}) {
+        const TPlanePoint a = reversed ? CrossB : CrossA, b = reversed ? CrossA : CrossB;
+        const TPlanePoint corners[3] = {a, b, In1};
+        auto scene = Scene(corners, 0, 1.2);
+        TPrismPoint cut[2];
+        ASSERT_EQ(CutEdgeWithCircle(scene->S, scene->W, 0, 1, 0.25, cut), 2);
+        for (int k = 0; k < 2; ++k) {
+            const TPointOnSphere e = Expected(corners, Cut(1, k), 0.25);
+            EXPECT_NEAR(cut[k].X, e.E[0], 1e-15);
+            EXPECT_NEAR(cut[k].Y, e.E[1], 1e-15);
+            EXPECT_NEAR(cut[k].Z, e.E[2], 1e-15);
+            EXPECT_NEAR(cut[k].H, e.H, 1e-9);
+        }
+        // Nearer the first corner: x = -0.15 first when the edge starts at x = -0.5.
+        EXPECT_LT(reversed ? -cut[0].X : cut[0].X, 0);
+    }
+    const TPlanePoint touch[3] = {TouchA, TouchB, In1};
+    auto scene = Scene(touch, 0, 1.2);
+    TPrismPoint cut[2];
+    ASSERT_EQ(CutEdgeWithCircle(scene->S, scene->W, 0, 1, 0.25, cut), 1);
+    EXPECT_NEAR(cut[0].Y, 0.25 / std::sqrt(1.0625), 1e-15);
+    EXPECT_NEAR(cut[0].H, 600, 1e-9);
+    const TPlanePoint miss[3] = {MissA, MissB, In1};
+    auto missing = Scene(miss, 0, 1.2);
+    EXPECT_EQ(CutEdgeWithCircle(missing->S, missing->W, 0, 1, 0.25, cut), 0);
+}
+
+// An inner distance of 0 (or not above 1e-8 rad) cuts no inner circle: a
+// triangle round the station within the outer circle is one whole prism; one
+// reaching beyond the outer circle is clipped by it alone.
+TEST(SphericalPrisms, InnerDistanceZero)
+{
+    const TPlanePoint around[3] = {{0, 0.2, 10}, {0.2, -0.1, 20}, {-0.2, -0.1, 30}};
+    const TPlanePoint beyond[3] = {{0, 0.2, 10}, {0.5, -0.1, 20}, {-0.2, -0.1, 30}};
+    const double psiOut = AngleOfChord(0.25);
+    for (double psiIn : {0.0, 5e-9}) {
+        auto whole = Scene(around, psiIn, AngleOfChord(0.75));
+        EXPECT_EQ(ClipTriangle(whole->S, whole->W, 0), 1);
+        CheckPrisms(*whole, around, 0, {Wp()}, "around the station");
+        auto clipped = Scene(beyond, psiIn, psiOut);
+        EXPECT_EQ(ClipTriangle(clipped->S, clipped->W, 0), 2);  // corner 2 outside: the row of 1 and 3 inside
+        CheckPrisms(*clipped, beyond, 0.25, {Tp(3, 1, Cut(1, 0)), Op(3, Cut(1, 0), Cut(3, 0))}, "beyond");
+    }
+}
+
+namespace {
+
+// A grid of nx x ny nodes in ETRS89 degrees, lower left (lon0, lat0), spacing
+// step, node value f(lon, lat).
+gridtest::TSurferGrid LonLatGrid(int nx, int ny, double lon0, double lat0, double step,
+                                 const std::function<double(double, double)>& f)
+{
+    return gridtest::SurferGrid(nx, ny, lon0, lat0, step, step, [&](int c, int r) {
+        return static_cast<float>(f(lon0 + c * step, lat0 + r * step));
+    });
+}
+
+void Write(const gridtest::TSurferGrid& grid, const std::string& path) { grid.Bytes().Write(path); }
+
+std::unique_ptr<TGridImport> LoadGrid(const std::string& path, bool onDisk)
+{
+    auto g = std::make_unique<TGridImport>();
+    if (onDisk) g->MemoryReserve = 1e18;  // the nodes stay in the file
+    EXPECT_TRUE(g->LoadGrid(path, 0, 0, 0, 0, 0)) << path;
+    EXPECT_EQ(g->InMemory, onDisk ? 0 : 1);
+    return g;
+}
+
+// The settings of one station and computation height.
+TPrismSettings Station(TGridImport* grid, double lat, double lon, double inner, double outer, double hc)
+{
+    TPrismSettings s;
+    s.Grid = grid;
+    s.Method = TGridImport::Bilinear;
+    s.PsiIn = inner / s.R;
+    s.PsiOut = outer / s.R;
+    s.Hc = hc;
+    s.Density = 2.67;
+    SphereUnitVector(lat, lon, s.U);
+    for (int k = 0; k < 3; ++k) s.P[k] = (s.R + hc) * s.U[k];
+    return s;
+}
+
+}  // namespace
+
+// With the density grid every prism takes the grid's value at the centre of
+// its top, converted into the grid's coordinate type; with a constant
+// density every prism carries it.
+TEST(SphericalPrisms, PrismDensities)
+{
+    gridtest::TTempDir dir;
+    const double lat0 = 49, lon0 = 19;
+    // A density linear in the ETRS89 degrees, which bilinear interpolation
+    // gives exactly.
+    auto linear = [](double lon, double lat) { return 2.0 + 0.3 * (lon - 19) - 0.2 * (lat - 49); };
+    Write(LonLatGrid(21, 21, 18.9, 48.9, 0.01, linear), dir.Path("etrs.grd"));
+    auto etrs = LoadGrid(dir.Path("etrs.grd"), false);
+    TCoordinate coordinate;
+
+    const double cell = 30.0 / 3600;
+    auto corners = [&](TPrismWorkspace& w, double lat, double lon) {
+        const double ll[4][2] = {{lat, lon}, {lat, lon + cell}, {lat + cell, lon}, {lat + cell, lon + cell}};
+        for (int k = 0; k < 4; ++k) {
+            double u[3];
+            SphereUnitVector(ll[k][0], ll[k][1], u);
+            w.Corners[k] = {u[0], u[1], u[2], 300.0 + 100 * k};
+        }
+        SetCellTriangles(w);
+    };
+    // The centre of a prism's top, independently: the mean of its top
+    // vertices, then latitude and longitude by atan2.
+    auto centre = [](const TPrismSlot& slot, double& lat, double& lon) {
+        double c[3];
+        for (int k = 0; k < 3; ++k) c[k] = (slot.Terrain[k] + slot.Terrain[3 + k] + slot.Terrain[6 + k]) / 3;
+        lat = std::atan2(c[2], std::hypot(c[0], c[1])) * 180 / Pi;
+        lon = std::atan2(-c[1], -c[0]) * 180 / Pi;
+    };
+
+    TPrismSettings s = Station(etrs.get(), lat0, lon0, 0, 20000, 0);
+    s.UseDensityGrid = true;
+    s.DensityGrid = etrs.get();
+    s.DensityGridCoord = 10;
+    s.Coordinate = &coordinate;
+    TPrismWorkspace w;
+    corners(w, 49.02, 19.03);
+    ASSERT_EQ(ClipTriangle(s, w, 0), 1);
+    double lat, lon;
+    centre(w.Slots[0], lat, lon);
+    EXPECT_NEAR(w.Slots[0].Density, linear(lon, lat), 1e-6);  // float nodes
+    EXPECT_EQ(w.Slots[0].Cap[0], 0);                            // no cap prism with the density grid
+    const double first = w.Slots[0].Density;
+    ASSERT_EQ(ClipTriangle(s, w, 1), 1);
+    EXPECT_NE(w.Slots[0].Density, first);
+
+    // Other coordinate types: S-JTSK (pair taken in its X > Y order by the
+    // rule), UTM 34 (plane) and Bessel (geographic): the grid is written in
+    // the type around the converted centre, linear in its coordinates.
+    for (int type : {0, 7, 8}) {
+        double x, y;
+        coordinate.Transform(lon, lat, x, y, 11, static_cast<unsigned>(type + 1));
+        if ((type == 0 || type == 1) && y > x) std::swap(x, y);
+        const bool geographic = type == 8;
+        const double step = geographic ? 0.01 : 500;
+        const double x0 = x - 10 * step, y0 = y - 10 * step;
+        auto f = [&](double gx, double gy) { return 1.5 + 0.1 * (gx - x0) / step + 0.05 * (gy - y0) / step; };
+        const std::string path = dir.Path("type" + std::to_string(type) + ".grd");
+        Write(gridtest::SurferGrid(21, 21, x0, y0, step, step, [&](int c, int r) {
+            return static_cast<float>(f(x0 + c * step, y0 + r * step));
+        }), path);
+        auto grid = LoadGrid(path, false);
+        s.DensityGrid = grid.get();
+        s.DensityGridCoord = type;
+        ASSERT_EQ(ClipTriangle(s, w, 1), 1);
+        ASSERT_EQ(ClipTriangle(s, w, 0), 1);
+        EXPECT_NEAR(w.Slots[0].Density, f(x, y), 1e-5) << type;
+    }
+
+    // Constant density: every slot, also of a clipped triangle, carries it.
+    TPrismSettings constant = Station(etrs.get(), lat0, lon0, 0, 2500, 0);
+    constant.Density = 2.4;
+    TPrismWorkspace cw;
+    corners(cw, 49.02, 19.0);  // straddles the outer circle
+    const int n = ClipTriangle(constant, cw, 0);
+    ASSERT_GT(n, 0);
+    for (int k = 0; k < n; ++k) EXPECT_EQ(cw.Slots[k].Density, 2.4);
+}
+
+namespace {
+
+// Records the screen cursor's changes.
+class TCursorLog {
+public:
+    TCursorLog()
+    {
+        Previous = platform::SetCursorHandler([this](platform::TCursor c) { Changes.push_back(c); });
+    }
+    ~TCursorLog() { platform::SetCursorHandler(std::move(Previous)); }
+    std::vector<platform::TCursor> Changes;
+
+private:
+    platform::CursorHandler Previous;
+};
+
+}  // namespace
+
+// A window without cells, terrain at height 0, a computation height of 0 and
+// the density grid leave their sums at -0.0.
+TEST(SumPrisms, EmptyAndZeroSumsStayNegativeZero)
+{
+    gridtest::TTempDir dir;
+    const double step = 30.0 / 3600;
+    Write(LonLatGrid(60, 60, 18.75, 48.75, step, [](double, double) { return 0; }), dir.Path("flat.grd"));
+    Write(LonLatGrid(60, 60, 18.75, 48.75, step, [](double, double) { return 400; }), dir.Path("high.grd"));
+    // A window of one column (the readers refuse such a file; a window can
+    // still come out that narrow): no cell, and no node is read.
+    TGridImport column;
+    column.NumCols = 1;
+    column.NumRows = 40;
+    column.XMin = 18.9;
+    column.YMin = 48.8;
+    column.DX = column.DY = step;
+    auto flat = LoadGrid(dir.Path("flat.grd"), false);
+    auto high = LoadGrid(dir.Path("high.grd"), false);
+    TPrismWorkspace w;
+    double topo = 1, cap = 1;
+
+    TPrismSettings s = Station(&column, 49, 19, 1000, 8000, 200);
+    EXPECT_TRUE(SumPrisms(s, w, topo, cap));
+    EXPECT_TRUE(topo == 0 && std::signbit(topo));
+    EXPECT_TRUE(cap == 0 && std::signbit(cap));
+
+    s = Station(flat.get(), 49, 19, 1000, 8000, 200);
+    EXPECT_TRUE(SumPrisms(s, w, topo, cap));
+    EXPECT_TRUE(topo == 0 && std::signbit(topo));
+    EXPECT_GT(cap, 0);
+
+    s = Station(high.get(), 49, 19, 1000, 8000, 0);
+    EXPECT_TRUE(SumPrisms(s, w, topo, cap));
+    EXPECT_TRUE(cap == 0 && std::signbit(cap));
+    EXPECT_NE(topo, 0);
+
+    s = Station(high.get(), 49, 19, 1000, 8000, 200);
+    TCoordinate coordinate;
+    s.UseDensityGrid = true;
+    s.DensityGrid = high.get();  // any grid will do: its value 400 as density
+    s.DensityGridCoord = 10;
+    s.Coordinate = &coordinate;
+    EXPECT_TRUE(SumPrisms(s, w, topo, cap));
+    EXPECT_TRUE(cap == 0 && std::signbit(cap));
+    EXPECT_NE(topo, 0);
+}
+
+// Cancel after every cell: No goes on, Yes ends with false at once, the flag
+// of a closing program ends without asking; the cursor is the hourglass
+// meanwhile and comes back on every way out.
+TEST(SumPrisms, CancelAfterEveryCellAndTheCursor)
+{
+    gridtest::TTempDir dir;
+    const double step = 30.0 / 3600;
+    auto slope = [](double lon, double) { return 300 + 1000 * (lon - 18.96); };
+    Write(LonLatGrid(12, 10, 18.96, 48.97, step, slope), dir.Path("small.grd"));
+    auto grid = LoadGrid(dir.Path("small.grd"), false);
+    const int cells = 11 * 9;
+    unsigned char cancel = 0, abort = 0;
+    TPrismSettings s = Station(grid.get(), 49, 19, 300, 3000, 100);
+    s.CancelRequested = &cancel;
+    s.AbortRequested = &abort;
+    TPrismWorkspace w;
+    double topo, cap, fullTopo, fullCap;
+    {
+        testsupport::DialogScript script;
+        TCursorLog cursor;
+        ASSERT_TRUE(SumPrisms(s, w, fullTopo, fullCap));
+        EXPECT_EQ(script.ProcessMessagesCalls(), cells);  // also after cells outside the ring
+        EXPECT_EQ(cursor.Changes,
+                  (std::vector<platform::TCursor>{platform::TCursor::crHourGlass, platform::TCursor::crDefault}));
+    }
+    {
+        testsupport::DialogScript script;
+        script.OnProcessMessages(7, [&] { cancel = 1; });
+        script.OnProcessMessages(20, [&] { cancel = 1; });
+        script.AnswerConfirm(false);
+        script.AnswerConfirm(false);
+        ASSERT_TRUE(SumPrisms(s, w, topo, cap));
+        EXPECT_EQ(script.Confirmations(), (std::vector<std::string>{"Cancel calculation?", "Cancel calculation?"}));
+        EXPECT_EQ(cancel, 0);
+        EXPECT_EQ(script.ProcessMessagesCalls(), cells);
+        EXPECT_EQ(topo, fullTopo);
+        EXPECT_EQ(cap, fullCap);
+    }
+    {
+        testsupport::DialogScript script;
+        TCursorLog cursor;
+        script.OnProcessMessages(5, [&] { cancel = 1; });
+        script.AnswerConfirm(true);
+        EXPECT_FALSE(SumPrisms(s, w, topo, cap));
+        EXPECT_EQ(script.ProcessMessagesCalls(), 5);
+        EXPECT_EQ(cursor.Changes,
+                  (std::vector<platform::TCursor>{platform::TCursor::crHourGlass, platform::TCursor::crDefault}));
+        cancel = 0;
+    }
+    {
+        testsupport::DialogScript script;
+        script.OnProcessMessages(3, [&] { abort = 1; });
+        EXPECT_FALSE(SumPrisms(s, w, topo, cap));
+        EXPECT_EQ(script.ProcessMessagesCalls(), 3);
+        EXPECT_TRUE(script.Confirmations().empty());
+        EXPECT_EQ(platform::ScreenCursor(), platform::TCursor::crDefault);
+    }
+}
+
+namespace {
+
+// The downward attraction [mGal] at radius r on the axis of a spherical shell
+// segment of density rho between the radii r1 and r2 and the angular radii
+// psi1 and psi2. The angular integral of (r - r' cos psi) r'^2 sin psi / l^3
+// is closed, with l^2 = r^2 + r'^2 - 2 r r' cos psi, from the primitive
+// -(l - (r^2 - r'^2) / l) / (2 r^2 r') in cos psi; the radial one is taken by
+// 24-point Gauss-Legendre, on a smooth integrand while psi1 > 0.
+double ShellSegment(double r, double r1, double r2, double psi1, double psi2, double rho)
+{
+    using TReal = long double;
+    // Gauss-Legendre nodes on [-1, 1]: Newton on the Legendre polynomial.
+    constexpr int n = 24;
+    TReal nodes[n], weights[n];
+    for (int i = 0; i < n; ++i) {
+        TReal x = std::cos(Pi * (i + 0.75) / (n + 0.5)), dp = 0;
+        for (int iteration = 0; iteration < 100; ++iteration) {
+            TReal p0 = 1, p1 = x;
+            for (int k = 2; k <= n; ++k) {
+                const TReal p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
+                p0 = p1;
+                p1 = p2;
+            }
+            dp = n * (x * p1 - p0) / (x * x - 1);
+            const TReal dx = p1 / dp;
+            x -= dx;
+            if (std::fabs(dx) < 1e-19L) break;
+        }
+        nodes[i] = x;
+        weights[i] = 2 / ((1 - x * x) * dp * dp);
+    }
+    auto primitive = [&](TReal rp, double psi) {
+        const TReal s = std::sin(psi / 2);
+        const TReal l = std::sqrt((r - rp) * (r - rp) + 4 * r * rp * s * s);
+        return -(l - (r - rp) * (r + rp) / l) / (2 * TReal(r) * r * rp);
+    };
+    TReal sum = 0;
+    const TReal mid = (TReal(r1) + r2) / 2, half = (TReal(r2) - r1) / 2;
+    for (int i = 0; i < n; ++i) {
+        const TReal rp = mid + half * nodes[i];
+        sum += weights[i] * rp * rp * (primitive(rp, psi1) - primitive(rp, psi2));
+    }
+    return static_cast<double>(2 * Pi * GravitationalConstant * rho * 1000 * 100000 * half * sum);
+}
+
+}  // namespace
+
+// A uniform terrain of height h over the whole ring: the topography sum is
+// the attraction of the shell segment between R and R + h within the ring,
+// and the cap sum that of the segment up to the computation height, up to
+// the error of the straight chords that bound the prisms instead of the
+// circles' arcs; the error falls with the square of the cell size. Terrain
+// at the computation height everywhere gives T = cap - topo = 0.
+TEST(SumPrisms, UniformTerrainMatchesTheShellSegment)
+{
+    gridtest::TTempDir dir;
+    const double lat0 = 49.1, lon0 = 19.2, inner = 2000, outer = 8000, h = 450;
+    const double R = SphereRadius;
+    double previousError = 1;
+    for (double seconds : {30.0, 7.5}) {
+        const double step = seconds / 3600;
+        const int ny = static_cast<int>(0.16 / step) + 1, nx = static_cast<int>(0.24 / step) + 1;
+        const std::string path = dir.Path("uniform" + std::to_string(int(seconds * 10)) + ".grd");
+        Write(LonLatGrid(nx, ny, lon0 - 0.12, lat0 - 0.08, step, [&](double, double) { return h; }), path);
+        auto grid = LoadGrid(path, false);
+        for (double hc : {0.0, 250.0}) {
+            TPrismSettings s = Station(grid.get(), lat0, lon0, inner, outer, hc);
+            TPrismWorkspace w;
+            double topo, cap;
+            platform::ClearFloatingPointErrors();
+            ASSERT_TRUE(SumPrisms(s, w, topo, cap));
+            EXPECT_FALSE(platform::FloatingPointErrorRaised());
+            const double expectedTopo = ShellSegment(R + hc, R, R + h, s.PsiIn, s.PsiOut, s.Density);
+            const double expectedCap = ShellSegment(R + hc, R, R + hc, s.PsiIn, s.PsiOut, s.Density);
+            // The chords that bound the pieces cut off circular segments of
+            // about L^3 / (12 rho) each, L up to a cell's diagonal: pi L^2 / 6
+            // of area along each circle, inside the inner circle (added) and
+            // inside the outer one (missing), each weighed by the attraction
+            // per area of the segment at that circle.
+            const double diagonal = std::hypot(step * Pi / 180 * R, step * Pi / 180 * R * std::cos(lat0 * Pi / 180));
+            auto perArea = [&](double top, double psi) {
+                const double dpsi = 1e-5;
+                const double area = TwoPi * R * R * (std::cos(psi) - std::cos(psi + dpsi));
+                return std::fabs(ShellSegment(R + hc, R, top, psi, psi + dpsi, s.Density)) / area;
+            };
+            auto bound = [&](double top) {
+                return Pi * diagonal * diagonal / 6 * (perArea(top, s.PsiIn) + perArea(top, s.PsiOut));
+            };
+            EXPECT_NEAR(topo, expectedTopo, bound(R + h)) << seconds << "\" hc " << hc;
+            if (hc > 0) {
+                EXPECT_NEAR(cap, expectedCap, bound(R + hc)) << seconds << "\" hc " << hc;
+            }
+            const double error = std::fabs(topo - expectedTopo) / std::fabs(expectedTopo);
+            if (hc == 0) {
+                if (seconds < 30) {
+                    EXPECT_LT(error, previousError / 8);
+                }
+                previousError = error;
+            }
+        }
+    }
+
+    // Terrain at the computation height: T = 0 within rounding.
+    const double step = 30.0 / 3600;
+    auto level380 = [](double, double) { return 380; };
+    Write(LonLatGrid(30, 22, lon0 - 0.12, lat0 - 0.08, step, level380), dir.Path("level.grd"));
+    auto level = LoadGrid(dir.Path("level.grd"), false);
+    TPrismSettings s = Station(level.get(), lat0, lon0, 500, 5000, 380);
+    TPrismWorkspace w;
+    double topo, cap;
+    ASSERT_TRUE(SumPrisms(s, w, topo, cap));
+    EXPECT_NE(topo, 0);
+    EXPECT_NEAR(cap - topo, 0, 1e-12 * std::fabs(topo));
+}
+
+// The same grid held in memory and read from the file gives the same sums;
+// blank nodes and nodes below sea level count as height 0.
+TEST(SumPrisms, GridInMemoryAndOnDisk)
+{
+    gridtest::TTempDir dir;
+    const double step = 30.0 / 3600, lon0 = 18.9, lat0 = 48.9;
+    auto height = [&](double lon, double lat) {
+        return 200 + 3000 * (lon - lon0) * (lat - lat0) + 150 * std::sin(40 * lon) - 40;
+    };
+    Write(LonLatGrid(30, 30, lon0, lat0, step, height), dir.Path("terrain.grd"));
+    auto memory = LoadGrid(dir.Path("terrain.grd"), false);
+    auto disk = LoadGrid(dir.Path("terrain.grd"), true);
+    double topoMemory, capMemory, topoDisk, capDisk;
+    TPrismWorkspace w;
+    TPrismSettings s = Station(memory.get(), 49.0, 19.0, 500, 5000, 150);
+    ASSERT_TRUE(SumPrisms(s, w, topoMemory, capMemory));
+    s.Grid = disk.get();
+    ASSERT_TRUE(SumPrisms(s, w, topoDisk, capDisk));
+    EXPECT_NEAR(topoDisk, topoMemory, 1e-12 * std::fabs(topoMemory));
+    EXPECT_EQ(capDisk, capMemory);
+
+    // Blank and negative nodes against the same terrain with 0 written there.
+    auto holes = [&](double lon, double lat) -> double {
+        const int c = static_cast<int>(std::lround((lon - lon0) / step));
+        const int r = static_cast<int>(std::lround((lat - lat0) / step));
+        if ((c + r) % 7 == 0) return TGridImport::BlankValue * 1.000001;
+        if ((c * r) % 5 == 1) return -35;
+        return height(lon, lat);
+    };
+    auto zeros = [&](double lon, double lat) -> double {
+        const double v = holes(lon, lat);
+        return v < 0 || v > 1e38 ? 0 : v;
+    };
+    Write(LonLatGrid(30, 30, lon0, lat0, step, holes), dir.Path("holes.grd"));
+    Write(LonLatGrid(30, 30, lon0, lat0, step, zeros), dir.Path("zeros.grd"));
+    auto withHoles = LoadGrid(dir.Path("holes.grd"), false);
+    auto withZeros = LoadGrid(dir.Path("zeros.grd"), false);
+    double t1, c1, t2, c2;
+    s.Grid = withHoles.get();
+    ASSERT_TRUE(SumPrisms(s, w, t1, c1));
+    s.Grid = withZeros.get();
+    ASSERT_TRUE(SumPrisms(s, w, t2, c2));
+    EXPECT_EQ(t1, t2);
+    EXPECT_EQ(c1, c2);
+}

@@ -1,0 +1,198 @@
+// Zone T2 by the template method: the template's rings and sectors, the
+// attraction of one annular-sector column against an integral of its kernel,
+// and the sums over flat terrain against the closed forms of a cylindrical
+// ring, alone and through the frame.
+#include "coordinates/Geolat.h"
+#include "grids/Gridimport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/zones/Quadrature.h"
+#include "tests/zones/ZoneFixtures.h"
+#include "zones/TemplatePlane.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+using namespace zones;
+
+namespace {
+
+constexpr double G = 0.006673;  // density [g.cm-3] times length [m] to mGal
+constexpr double PI = 3.141592653589793;
+
+// The attraction on the axis of a flat cylindrical ring (radii a < b) at the
+// height z above its base, for a ring of height t below the point (z >= t):
+// 2 pi G rho [(sqrt(a² + z²) − sqrt(a² + (z − t)²)) − (sqrt(b² + z²) − sqrt(b² + (z − t)²))].
+double RingCylinder(double rho, double a, double b, double z, double t)
+{
+    auto disc = [&](double r) { return std::sqrt(r * r + z * z) - std::sqrt(r * r + (z - t) * (z - t)); };
+    return 2 * PI * G * rho * (disc(a) - disc(b));
+}
+
+// A grid of user coordinates from 0 to 20 km, around the station at (10000, 10000).
+struct TPlaneGrid : zonetest::TGridInMemory {
+    explicit TPlaneGrid(const std::function<double(double, double)>& f) : TGridInMemory(201, 201, 0, 0, 100, f) {}
+    TTemplateLookup Lookup(double rho = 2.67) { return TGridInMemory::Lookup(UserType, rho); }
+};
+
+double Flat400(double, double) { return 400; }
+
+}  // namespace
+
+TEST(TemplatePlane, RingsAndSectorsOfTheZone)
+{
+    const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
+    EXPECT_EQ(t.Rings, 49);
+    EXPECT_DOUBLE_EQ(t.Segment, 101.83673469387755);
+    EXPECT_EQ(t.Ring.front().R1, 250.0);
+    EXPECT_NEAR(t.Ring.front().R2, 351.8367, 1e-4);
+    EXPECT_NEAR(t.Ring.back().R2, 5240, 1e-9);
+    EXPECT_EQ(t.Sectors.front(), 10);
+    EXPECT_EQ(t.Sectors[1], 13);
+    EXPECT_EQ(t.Sectors.back(), 161);
+    EXPECT_EQ(std::accumulate(t.Sectors.begin(), t.Sectors.end(), 0), 4200);
+    EXPECT_EQ(t.Angles.SectorCount(), 4200u);
+
+    const TPlaneTemplate inner = LayoutPlaneTemplate(0, 250, 100);
+    EXPECT_EQ(inner.Rings, 2);
+    EXPECT_EQ(inner.Segment, 125.0);
+    EXPECT_EQ(inner.Sectors, (std::vector<int>{3, 6}));
+    EXPECT_EQ(inner.Ring[0].R1, 0.0);
+    EXPECT_EQ(inner.Ring[0].Rm, 62.5);
+
+    // A zone narrower than one segment: one ring of its whole width.
+    const TPlaneTemplate narrow = LayoutPlaneTemplate(250, 260, 30);
+    EXPECT_EQ(narrow.Rings, 1);
+    EXPECT_EQ(narrow.Segment, 10.0);
+    EXPECT_EQ(narrow.Ring[0].R2, 260.0);
+    EXPECT_EQ(narrow.Sectors, (std::vector<int>{81}));  // floor(pi · 260 / 10)
+}
+
+TEST(TemplatePlane, AnnularSectorColumnAgainstTheIntegralOfItsKernel)
+{
+    // The vertical attraction at the origin of the masses between radii r1
+    // and r2, over an angle dTheta and from the origin's level down to depth
+    // d: G rho dTheta ∫∫ z r / (r² + z²)^(3/2) dz dr.
+    const zonetest::TGaussLegendre gauss(20);
+    struct Case {
+        double Rho, DTheta, R1, R2, D;
+    };
+    const Case cases[] = {{2.67, 0.628, 250, 351.84, 150},  {1.0, 0.0390, 5138, 5240, 900},
+                          {2.2, 0.4833, 351.84, 453.7, 2.5}, {2.67, 1.0, 100, 200, -80}};
+    for (const Case& c : cases) {
+        const double depth = std::fabs(c.D);
+        const double integral = gauss.Integrate(
+            [&](double r) {
+                return gauss.Integrate([&](double z) { return z * r / std::pow(r * r + z * z, 1.5); }, 0, depth);
+            },
+            c.R1, c.R2);
+        const double expected = G * c.Rho * c.DTheta * integral;
+        EXPECT_NEAR(AnnularSectorAttraction(c.Rho, c.DTheta, c.R1, c.R2, c.D), expected, 1e-12 * std::fabs(expected))
+            << c.R1 << " " << c.D;
+    }
+    // From the axis (r1 = 0) over the whole circle: the cylinder of radius b
+    // and height t seen from the centre of its top, 2 pi G rho (t + b − √(b² + t²)).
+    const double b = 250, t = 120;
+    EXPECT_NEAR(AnnularSectorAttraction(2.67, 2 * PI, 0, b, t), 2 * PI * G * 2.67 * (t + b - std::sqrt(b * b + t * t)),
+                1e-13);
+    EXPECT_EQ(AnnularSectorAttraction(2.67, 1, 100, 200, 0), 0.0);
+}
+
+TEST(TemplatePlane, FlatTerrainAtTheStationsHeightGivesNoCorrectionAndTheRingCylinder)
+{
+    TPlaneGrid flat(Flat400);
+    const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
+    const TTemplateSums at = PlaneTemplateSums(t, flat.Lookup(), 10000, 10000, 400);
+    EXPECT_NEAR(at.T, 0, 1e-12);
+    // The plateau seen from its top: the ring cylinder of height 400.
+    EXPECT_NEAR(at.Nte, RingCylinder(2.67, 250, 5240, 400, 400), 1e-11);
+    // From 100 m above it: NTE2 the ring cylinder below, T2 the empty ring
+    // of 100 m between the terrain and the point.
+    const TTemplateSums above = PlaneTemplateSums(t, flat.Lookup(), 10000, 10000, 500);
+    EXPECT_NEAR(above.Nte, RingCylinder(2.67, 250, 5240, 500, 400), 1e-11);
+    EXPECT_NEAR(above.T, RingCylinder(2.67, 250, 5240, 100, 100), 1e-11);
+    EXPECT_GT(above.T, 0);
+    // From below the plateau's top the masses above pull up.
+    const TTemplateSums below = PlaneTemplateSums(t, flat.Lookup(), 10000, 10000, 300);
+    EXPECT_NEAR(below.Nte, RingCylinder(2.67, 250, 5240, 300, 300) - RingCylinder(2.67, 250, 5240, 100, 100), 1e-11);
+    EXPECT_NEAR(below.T, RingCylinder(2.67, 250, 5240, 100, 100), 1e-11);
+}
+
+TEST(TemplatePlane, HeightZeroAndTerrainBelowZero)
+{
+    TPlaneGrid flat([](double, double) { return -50; });
+    const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
+    const TTemplateSums zero = PlaneTemplateSums(t, flat.Lookup(), 10000, 10000, 0);
+    EXPECT_EQ(zero.Nte, 0.0);
+    EXPECT_EQ(zero.T, 0.0);
+    // Terrain below 0 counts as 0: nothing in NTE2, the whole column to h in T2.
+    const TTemplateSums s = PlaneTemplateSums(t, flat.Lookup(), 10000, 10000, 200);
+    EXPECT_EQ(s.Nte, 0.0);
+    EXPECT_NEAR(s.T, RingCylinder(2.67, 250, 5240, 200, 200), 1e-11);
+}
+
+TEST(TemplatePlane, SectorTableAndSectorsComputedInPlaceAgreeBitForBit)
+{
+    TPlaneGrid rough([](double x, double y) { return 500 + 80 * std::sin(x / 700) * std::cos(y / 450); });
+    const TPlaneTemplate table = LayoutPlaneTemplate(250, 5240, 100);
+    const TPlaneTemplate inPlace = LayoutPlaneTemplate(250, 5240, 100, 0);
+    ASSERT_EQ(inPlace.Angles.Ring(0), nullptr);
+    ASSERT_NE(table.Angles.Ring(0), nullptr);
+    for (double h : {420.0, 560.0}) {
+        const TTemplateSums a = PlaneTemplateSums(table, rough.Lookup(), 10050, 9930, h);
+        const TTemplateSums b = PlaneTemplateSums(inPlace, rough.Lookup(), 10050, 9930, h);
+        EXPECT_EQ(a.Nte, b.Nte);
+        EXPECT_EQ(a.T, b.T);
+    }
+}
+
+TEST(TemplatePlane, SectorsTakeTheirDensityFromTheDensityGrid)
+{
+    // A density grid of 2.0 in the elevation grid's type gives the sums of a
+    // constant density of 2.0.
+    TPlaneGrid rough([](double x, double y) { return 500 + 0.01 * x - 0.005 * y; });
+    TPlaneGrid density([](double, double) { return 2.0; });
+    TCoordinate engine;
+    const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
+    for (int densityType : {UserType, 3}) {  // the user type, or the grid's own type
+        TTemplateLookup look = rough.Lookup();
+        look.GridType = 3;
+        look.UseDensityGrid = true;
+        look.DensityGrid = &density.Grid;
+        look.DensityGridType = densityType;
+        look.Engine = &engine;
+        const TTemplateSums grid = PlaneTemplateSums(t, look, 10000, 10000, 520);
+        const TTemplateSums constant = PlaneTemplateSums(t, rough.Lookup(2.0), 10000, 10000, 520);
+        EXPECT_NEAR(grid.Nte, constant.Nte, 1e-12 * std::fabs(constant.Nte));
+        EXPECT_NEAR(grid.T, constant.T, 1e-12 * std::fabs(constant.T));
+    }
+}
+
+TEST(TemplatePlane, CalcT2ThroughTheFrameWritesTheRingCylinder)
+{
+    zonetest::TTempDir dir;
+    const std::string grid = dir.Path("flat.grd");
+    zonetest::WriteGrid(grid, 201, 201, 0, 0, 100, [](double, double) { return 400; });
+    const std::string data = dir.Path("stations.dat");
+    zonetest::WriteText(data, "10000 10000 A 400\r\n9000 11000 B 400\r\n");
+    TZoneArguments args{data, UserType, grid, UserGridListIndex, 100, 0};
+    TRunSettings settings;
+    settings.Inner = 250;
+    settings.Outer = 5240;
+    settings.ConstDensity = 2.67;
+    settings.Increment = 100;  // rows at 400 and 500 m
+    TProgressFields fields;
+    zonetest::TWindowProbe window;
+    ASSERT_TRUE(RunTemplatePlane(args, settings, fields, window.Hooks()));
+    const std::vector<std::string> rows = zonetest::Rows(fields.OutFileName, 16);
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double z = i % 2 == 0 ? 400 : 500;
+        EXPECT_EQ(zonetest::Field(rows[i], 4), z);
+        EXPECT_NEAR(zonetest::Field(rows[i], 6), RingCylinder(2.67, 250, 5240, z, 400), 1e-4);
+        EXPECT_NEAR(zonetest::Field(rows[i], 7), z == 400 ? 0 : RingCylinder(2.67, 250, 5240, 100, 100), 1e-4);
+    }
+    EXPECT_EQ(fields.OutFileName, dir.Path("stations_ntc2_250_5240.dat"));
+    EXPECT_FALSE(window.Showing);
+}

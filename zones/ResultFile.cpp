@@ -1,0 +1,147 @@
+#include "zones/ResultFile.h"
+
+#include "platform/SysUtils.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdarg>
+
+namespace zones {
+
+namespace {
+
+const std::string Rule(77, '-');
+
+// Formats into a string of whatever length the result needs. The C library's
+// number locale stays "C", so %lf always writes '.'.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...)
+{
+    char small[160];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (n < 0) return std::string();
+    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(out.data(), out.size(), format, args);
+    va_end(args);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+// The four row formats are
+//   projected:          "%12.3lf %12.3lf %10s %10.3lf %10.3lf %10.3lf %12.4lf %12.4lf"
+//   longitude/latitude: "%12.8lf %12.8lf %10s %10.3lf %10.3lf %10.3lf %12.4lf %12.4lf"
+// with "%12.3lf" last with a density grid. Each number is written here as
+// its %W.Plf field would be, from the correctly rounded fixed form (the
+// digits the C formats give), without the cost of printf's general machinery.
+struct TNumberField {
+    int Width, Precision;
+};
+const TNumberField CoordinateField[2] = {{12, 3}, {12, 8}};  // [longitude/latitude]
+const TNumberField HeightField = {10, 3};                     // H, Hc, H - Hi
+const TNumberField ResultField = {12, 4};
+const TNumberField LastField[2] = {{12, 4}, {12, 3}};         // [density grid]
+constexpr std::size_t NameWidth = 10;                         // %10s
+
+void AppendNumber(std::string& out, double value, TNumberField field)
+{
+    // The widest finite double in fixed form: 309 digits, a sign, a point
+    // and 8 decimals.
+    char digits[330];
+    const std::to_chars_result r =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, field.Precision);
+    const auto n = static_cast<std::size_t>(r.ptr - digits);
+    if (n < static_cast<std::size_t>(field.Width)) out.append(static_cast<std::size_t>(field.Width) - n, ' ');
+    out.append(digits, n);
+}
+
+const char* const ColumnHead = "           X            Y      Point          H         Hc       H-Hi";
+
+}  // namespace
+
+std::string ResultFileName(const std::string& dataFile, const std::string& zoneTag, double inner, double outer)
+{
+    return platform::ChangeFileExt(
+        dataFile, zoneTag + platform::FloatToStr(inner) + "_" + platform::FloatToStr(outer) + ".dat");
+}
+
+std::vector<std::string> HeaderLines(const THeaderValues& v)
+{
+    std::vector<std::string> lines;
+    lines.push_back(Rule);
+    lines.push_back("Data name.............: " + v.DataFile);
+    lines.push_back("Data coordinate.......: " + v.DataCoordText);
+    lines.push_back(v.ConstDensityLine ? Format("Use const density.....: %lf [g.cm-3]", v.ConstDensity)
+                                       : "Use density grid......: " + v.DensityGridText);
+    lines.push_back(Format("Increment [m].........: %lf", v.Increment));
+    lines.push_back(v.UseInterpolatedHeight ? "Use interpolate height: YES" : "Use interpolate height: NO");
+    lines.push_back("Grid name.............: " + v.GridFile);
+    lines.push_back(v.GridCoordLine);
+    lines.push_back("Grid type.............: " + v.FormatText);
+    lines.push_back("Interpolation method..: " + v.InterpText);
+    lines.push_back(Format("Inner distance [m]....: %lf", v.Inner));
+    lines.push_back(Format("Outer distance [m]....: %lf", v.Outer));
+    if (!v.SegmentLine.empty()) lines.push_back(v.SegmentLine);
+    lines.push_back(v.MethodLine);
+    lines.push_back(Rule);
+    lines.push_back(v.ColumnLine);
+    return lines;
+}
+
+std::string ColumnLine(const std::string& resultName, const std::string& tailName, bool densityGrid)
+{
+    return Format("%s%13s%13s", ColumnHead, resultName.c_str(), densityGrid ? "Di" : tailName.c_str());
+}
+
+std::string FormatRow(bool geographic, bool densityGrid, char decimalSeparator, double x, double y,
+                      const std::string& name, double h, double hc, double hMinusHi, double result, double last)
+{
+    std::string row;
+    row.reserve(96 + name.size());
+    AppendNumber(row, x, CoordinateField[geographic ? 1 : 0]);
+    row += ' ';
+    AppendNumber(row, y, CoordinateField[geographic ? 1 : 0]);
+    row += ' ';
+    // The name is padded like %10s but written whole whatever bytes it holds.
+    if (name.size() < NameWidth) row.append(NameWidth - name.size(), ' ');
+    row += name;
+    for (double v : {h, hc, hMinusHi}) {
+        row += ' ';
+        AppendNumber(row, v, HeightField);
+    }
+    row += ' ';
+    AppendNumber(row, result, ResultField);
+    row += ' ';
+    AppendNumber(row, last, LastField[densityGrid ? 1 : 0]);
+    if (decimalSeparator == ',') std::replace(row.begin(), row.end(), '.', ',');
+    return row;
+}
+
+bool TResultFile::Create(const std::string& path)
+{
+    Close();
+    // Binary mode: the line ends are written as CR LF by WriteLine.
+    File = std::fopen(path.c_str(), "wb");
+    return File != nullptr;
+}
+
+void TResultFile::WriteLine(const std::string& line)
+{
+    if (File == nullptr) return;
+    std::fwrite(line.data(), 1, line.size(), File);
+    std::fwrite("\r\n", 1, 2, File);
+}
+
+void TResultFile::Close()
+{
+    if (File != nullptr) {
+        std::fclose(File);
+        File = nullptr;
+    }
+}
+
+}  // namespace zones

@@ -1,0 +1,71 @@
+// The result file of one call of a zone computation: its name beside the
+// data file, the labelled header, the column line and one row per station
+// and computation height. Lines end in CR LF; the file is created anew.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace zones {
+
+// The data file's path with its extension replaced by the zone tag, the
+// inner distance, "_", the outer distance and ".dat"; the distances in the
+// general float form with the locale's decimal separator.
+std::string ResultFileName(const std::string& dataFile, const std::string& zoneTag, double inner, double outer);
+
+// What the header prints; numbers are always written with '.'.
+struct THeaderValues {
+    std::string DataFile;
+    std::string DataCoordText;      // text of the data coordinate list
+    bool ConstDensityLine = true;   // the zone's density list on "Const density"
+    double ConstDensity = 1;
+    std::string DensityGridText;    // the density grid path as typed
+    double Increment = 0;
+    bool UseInterpolatedHeight = false;
+    std::string GridFile;           // as used
+    std::string GridCoordLine;      // the whole "Grid coordinate" line
+    std::string FormatText;
+    std::string InterpText;
+    double Inner = 0, Outer = 0;
+    std::string SegmentLine;        // template methods; empty for the others
+    std::string MethodLine;
+    std::string ColumnLine;
+};
+
+// The header lines in their order, the column line last.
+std::vector<std::string> HeaderLines(const THeaderValues& values);
+
+// The column line: the head with the zone's result name (NTE1 ... NTE32)
+// and the tail "Di" with a density grid, else the zone's name (T1 ... T32).
+std::string ColumnLine(const std::string& resultName, const std::string& tailName, bool densityGrid);
+
+// One row: x, y and H as read, the point name, the computation height, H - Hi,
+// the zone's result and the last column (the second result, or the station's
+// density with a density grid). `geographic` picks the longitude/latitude
+// formats. With ',' as the decimal separator every '.' of the row becomes ','.
+// A name or number wider than its field widens the row; nothing is cut.
+std::string FormatRow(bool geographic, bool densityGrid, char decimalSeparator, double x, double y,
+                      const std::string& name, double h, double hc, double hMinusHi, double result, double last);
+
+// The open result file. Closed by its destructor, so that every exit of a
+// computation keeps the rows written so far.
+class TResultFile {
+public:
+    TResultFile() = default;
+    ~TResultFile() { Close(); }
+    TResultFile(const TResultFile&) = delete;
+    TResultFile& operator=(const TResultFile&) = delete;
+
+    // Creates the file anew (an existing one is overwritten); false when it
+    // cannot be created.
+    bool Create(const std::string& path);
+    // Writes the line and CR LF.
+    void WriteLine(const std::string& line);
+    void Close();
+
+private:
+    std::FILE* File = nullptr;
+};
+
+}  // namespace zones

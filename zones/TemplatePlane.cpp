@@ -1,0 +1,100 @@
+#include "zones/TemplatePlane.h"
+
+#include "grids/Gridimport.h"
+#include "platform/FloatingPoint.h"
+#include "zones/KernelMath.h"
+#include "zones/ZoneConstants.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zones {
+
+TPlaneTemplate LayoutPlaneTemplate(double inner, double outer, double segment, std::size_t tableLimit)
+{
+    const double width = outer - inner;
+    const double rings = std::floor(width / segment);
+    // A zero segment divides by zero here, before anything is laid out.
+    platform::RaiseFloatingPointErrors();
+    TPlaneTemplate t;
+    t.Rings = TemplateRingCount(rings);
+    t.Segment = width / t.Rings;
+    const double s = t.Segment;
+    t.Ring.reserve(static_cast<std::size_t>(t.Rings));
+    t.Sectors.reserve(static_cast<std::size_t>(t.Rings));
+    for (int k = 0; k < t.Rings; ++k) {
+        TPlaneRing ring;
+        ring.R1 = k == 0 ? inner : inner + k * s;
+        ring.R2 = inner + (k + 1) * s;
+        ring.Rm = (ring.R1 + ring.R2) * 0.5;
+        t.Ring.push_back(ring);
+        t.Sectors.push_back(std::max(1, static_cast<int>(std::floor(Pi * ring.R2 / s))));
+    }
+    t.Angles.Build(t.Sectors, tableLimit);
+    return t;
+}
+
+double AnnularSectorAttraction(double rho, double dTheta, double r1, double r2, double d)
+{
+    return rho * GPrime * dTheta * ((r2 - r1) - (std::sqrt(Sqr(r2) + Sqr(d)) - std::sqrt(Sqr(r1) + Sqr(d))));
+}
+
+TTemplateSums PlaneTemplateSums(const TPlaneTemplate& tpl, const TTemplateLookup& look, double x, double y, double h)
+{
+    // S(d) is written as factor · (width − (√(r2² + d²) − √(r1² + d²))) with
+    // factor = rho · G' · dθ, the same operations in the same order as
+    // AnnularSectorAttraction, so that the ring's S(h) and its constant
+    // factor can be taken once per ring.
+    TTemplateSums sums;
+    const bool counted = h != 0;
+    for (int k = 0; k < tpl.Rings; ++k) {
+        const TPlaneRing& ring = tpl.Ring[static_cast<std::size_t>(k)];
+        const int sectors = tpl.Sectors[static_cast<std::size_t>(k)];
+        const double dTheta = tpl.Angles.SectorAngle(k);
+        const TCosSin* angles = tpl.Angles.Ring(k);
+        const double width = ring.R2 - ring.R1;
+        const double r1Sq = Sqr(ring.R1), r2Sq = Sqr(ring.R2);
+        const double hSq = Sqr(h);
+        const double bracketH = width - (std::sqrt(r2Sq + hSq) - std::sqrt(r1Sq + hSq));
+        const double constFactor = look.ConstDensity * GPrime * dTheta;
+        for (int j = 0; j < sectors; ++j) {
+            const TCosSin a = TSectorAngles::At(angles, j, dTheta);
+            const double px = x + ring.Rm * a.Cos;
+            const double py = y + ring.Rm * a.Sin;
+            double hs = look.Grid->Interpolate(px, py, look.MethodCode, 0);
+            if (hs < 0) hs = 0;
+            double factor = constFactor;
+            if (look.UseDensityGrid) factor = look.SectorDensity(px, py, 0) * GPrime * dTheta;
+            if (counted) {
+                const double d = h - hs;
+                const double sd = factor * (width - (std::sqrt(r2Sq + Sqr(d)) - std::sqrt(r1Sq + Sqr(d))));
+                sums.T += sd;
+                sums.Nte += factor * bracketH - sd;
+            }
+        }
+    }
+    return sums;
+}
+
+bool RunTemplatePlane(const TZoneArguments& args, const TRunSettings& settings, TProgressFields& fields,
+                      const TProgressHooks& hooks)
+{
+    TPlaneTemplate tpl;
+    TTemplateLookup look;
+    TZonePart part;
+    part.Prepare = [&](const TZoneCall& call) {
+        tpl = LayoutPlaneTemplate(call.Settings.Inner, call.Settings.Outer, call.Args.Segment);
+        look = TemplateLookup(call);
+        return true;
+    };
+    part.ComputeStation = [&](const TZoneCall&, const TZoneStation& station, TZoneRows& rows) {
+        for (double h : station.Heights) {
+            const TTemplateSums sums = PlaneTemplateSums(tpl, look, station.Tx, station.Ty, h);
+            if (!rows.Row(h, sums.Nte, sums.T)) return TStationEnd::EndCall;
+        }
+        return TStationEnd::Done;
+    };
+    return RunZoneFrame(ZoneRules(TZoneComputation::T2Template), args, settings, fields, hooks, part);
+}
+
+}  // namespace zones
