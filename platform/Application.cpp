@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <chrono>
 #include <clocale>
 #include <new>
 
@@ -33,6 +34,9 @@ std::string ExceptionMessage(const std::exception_ptr& error)
 void ShowCurrentException() { ShowException(ExceptionMessage(std::current_exception())); }
 
 namespace {
+
+// Shortest time between two passes of the event loop for ProcessMessages.
+constexpr std::chrono::milliseconds kMessagePassInterval{5};
 
 // Qt's application object with a last net for the message loop: an exception
 // that leaves the handling of an event is shown in the exception box and the
@@ -70,7 +74,19 @@ void InstallQtHandlers()
                         QMessageBox::Ok);
         box.exec();
     });
-    SetProcessMessagesHandler([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    // The zone computations let messages through after every row, station or
+    // grid cell, up to hundreds of thousands of times a station; one pass of
+    // Qt's event loop costs about a microsecond and a half even when nothing
+    // is pending. Passes closer together than a few milliseconds are skipped:
+    // a click on Cancel or a repaint still comes through at once to the eye.
+    SetProcessMessagesHandler([] {
+        using Clock = std::chrono::steady_clock;
+        static Clock::time_point last{};
+        const Clock::time_point now = Clock::now();
+        if (now - last < kMessagePassInterval) return;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        last = Clock::now();
+    });
     SetCursorHandler([](TCursor cursor) {
         if (cursor == TCursor::crHourGlass)
             QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,6 +1,5 @@
 #include "Dialogs.h"
 
-#include <cfenv>
 #include <cstdio>
 #include <utility>
 
@@ -55,24 +54,10 @@ void ShowMessage(const std::string& text)
     MessageSlot()(text);
 }
 
-namespace {
-constexpr int WatchedFlags = FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW;
-}
-
-TFloatingPointFlagsKept::TFloatingPointFlagsKept() : Before(std::fetestexcept(WatchedFlags)) {}
-
-TFloatingPointFlagsKept::~TFloatingPointFlagsKept()
-{
-    // Testing the flags is cheap; clearing and raising them reloads the
-    // floating-point environment, so it is done only when they changed.
-    if (std::fetestexcept(WatchedFlags) == Before) return;
-    std::feclearexcept(WatchedFlags);
-    if (Before != 0) std::feraiseexcept(Before);
-}
-
 TMessageOnceScope::TMessageOnceScope() : Outer(ActiveOnceScope) { ActiveOnceScope = this; }
 
 TMessageOnceScope::~TMessageOnceScope() { ActiveOnceScope = Outer; }
+
 bool ConfirmYesNo(const std::string& text)
 {
     const TFloatingPointFlagsKept kept;

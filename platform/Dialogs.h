@@ -3,6 +3,8 @@
 // of the layer installs real dialogs; tests install their own answers.
 #pragma once
 
+#include "platform/FloatingPoint.h"
+
 #include <functional>
 #include <string>
 #include <unordered_set>
@@ -15,7 +17,8 @@ using ExceptionHandler = std::function<void(const std::string& message)>;
 
 // Modal message box with an OK button; returns when the user closed it.
 // Like the confirmation box, it leaves the floating-point flags of division
-// by zero, invalid operation and overflow as it found them.
+// by zero, invalid operation and overflow as it found them
+// (TFloatingPointFlagsKept).
 void ShowMessage(const std::string& text);
 
 // Yes/No confirmation box; true when the user answered Yes.
@@ -30,22 +33,6 @@ void ShowException(const std::string& message);
 MessageHandler SetMessageHandler(MessageHandler handler);
 ConfirmHandler SetConfirmHandler(ConfirmHandler handler);
 ExceptionHandler SetExceptionHandler(ExceptionHandler handler);
-
-// Leaves the floating-point flags of division by zero, invalid operation and
-// overflow as they were when it was made: put around a call into the window
-// system (a box, pending messages) between a computation's flag tests, so
-// that what the window system does to the flags does not count and what the
-// computation raised so far stays.
-class TFloatingPointFlagsKept {
-public:
-    TFloatingPointFlagsKept();
-    ~TFloatingPointFlagsKept();
-    TFloatingPointFlagsKept(const TFloatingPointFlagsKept&) = delete;
-    TFloatingPointFlagsKept& operator=(const TFloatingPointFlagsKept&) = delete;
-
-private:
-    int Before;
-};
 
 // While an object of this class lives, ShowMessage lets each distinct text
 // through once and drops its repeats. A computation holds one for the length

@@ -22,4 +22,15 @@ void RaiseFloatingPointErrors()
     throw EInvalidOp();
 }
 
+TFloatingPointFlagsKept::TFloatingPointFlagsKept() : Before(std::fetestexcept(kWatched)) {}
+
+TFloatingPointFlagsKept::~TFloatingPointFlagsKept()
+{
+    // Testing the flags is cheap; clearing and raising them reloads the
+    // floating-point environment, so it is done only when they changed.
+    if (std::fetestexcept(kWatched) == Before) return;
+    std::feclearexcept(kWatched);
+    if (Before != 0) std::feraiseexcept(Before);
+}
+
 }  // namespace platform

@@ -42,4 +42,20 @@ void RaiseFloatingPointErrors();
 // True when one of the three flags is raised.
 bool FloatingPointErrorRaised();
 
+// Leaves the three flags as they were when it was made: put around work
+// between a computation's flag tests whose flags must not count (a call into
+// the window system, a box, pending messages; the conversion of a text that
+// may be no number), so that what the computation raised so far stays and
+// what the work raised is forgotten.
+class TFloatingPointFlagsKept {
+public:
+    TFloatingPointFlagsKept();
+    ~TFloatingPointFlagsKept();
+    TFloatingPointFlagsKept(const TFloatingPointFlagsKept&) = delete;
+    TFloatingPointFlagsKept& operator=(const TFloatingPointFlagsKept&) = delete;
+
+private:
+    int Before;
+};
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "zones/DataFile.h"
 
 #include "coordinates/Geolat.h"
+#include "platform/FloatingPoint.h"
 #include "platform/StreamReader.h"
 #include "platform/SysUtils.h"
 
@@ -30,6 +31,10 @@ bool ParseDataLine(const std::string& line, double& x, double& y, std::string& n
 {
     std::vector<std::string> items = platform::SplitDelimited(line, ' ');
     if (items.size() <= 3) return false;
+    // A number too large for a double is no number here, but the C library
+    // raises the overflow flag on the way to that answer: the line is then
+    // passed over, and the flag must not end the computation.
+    const platform::TFloatingPointFlagsKept kept;
     double vx = 0, vy = 0, vh = 0;
     if (!platform::TryStrToFloat(items[0], vx) || !platform::TryStrToFloat(items[1], vy) ||
         !platform::TryStrToFloat(items[3], vh))

@@ -36,7 +36,8 @@ void CleanDataLine(std::string& line, char decimalSeparator);
 // Splits a cleaned line at its blanks (quoted items stay whole) and converts
 // items 0, 1 and 3 by the locale's text-to-number conversion. False when the
 // line has fewer than four items or one of the three is no number; items
-// after the fourth are ignored. The point name is kept as its bytes.
+// after the fourth are ignored. The point name is kept as its bytes. The
+// floating-point flags are left as they were.
 bool ParseDataLine(const std::string& line, double& x, double& y, std::string& name, double& h);
 
 // The S-JTSK form of a pair: positive values negated, then swapped when

@@ -12,26 +12,6 @@ namespace {
 
 const std::string Rule(77, '-');
 
-// Formats into a string of whatever length the result needs. The C library's
-// number locale stays "C", so %lf always writes '.'.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...)
-{
-    char small[160];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
-    if (n < 0) return std::string();
-    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
-    std::string out(static_cast<std::size_t>(n) + 1, '\0');
-    va_start(args, format);
-    std::vsnprintf(out.data(), out.size(), format, args);
-    va_end(args);
-    out.resize(static_cast<std::size_t>(n));
-    return out;
-}
-
 // The four row formats are
 //   projected:          "%12.3lf %12.3lf %10s %10.3lf %10.3lf %10.3lf %12.4lf %12.4lf"
 //   longitude/latitude: "%12.8lf %12.8lf %10s %10.3lf %10.3lf %10.3lf %12.4lf %12.4lf"
@@ -63,6 +43,23 @@ const char* const ColumnHead = "           X            Y      Point          H 
 
 }  // namespace
 
+std::string FormatString(const char* format, ...)
+{
+    char small[160];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (n < 0) return std::string();
+    if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(out.data(), out.size(), format, args);
+    va_end(args);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
 std::string ResultFileName(const std::string& dataFile, const std::string& zoneTag, double inner, double outer)
 {
     return platform::ChangeFileExt(
@@ -75,17 +72,17 @@ std::vector<std::string> HeaderLines(const THeaderValues& v)
     lines.push_back(Rule);
     lines.push_back("Data name.............: " + v.DataFile);
     lines.push_back("Data coordinate.......: " + v.DataCoordText);
-    lines.push_back(v.ConstDensityLine ? Format("Use const density.....: %lf [g.cm-3]", v.ConstDensity)
+    lines.push_back(v.ConstDensityLine ? FormatString("Use const density.....: %lf [g.cm-3]", v.ConstDensity)
                                        : "Use density grid......: " + v.DensityGridText);
-    lines.push_back(Format("Increment [m].........: %lf", v.Increment));
+    lines.push_back(FormatString("Increment [m].........: %lf", v.Increment));
     lines.push_back(v.UseInterpolatedHeight ? "Use interpolate height: YES" : "Use interpolate height: NO");
     lines.push_back("Grid name.............: " + v.GridFile);
     lines.push_back(v.GridCoordLine);
     lines.push_back("Grid type.............: " + v.FormatText);
     lines.push_back("Interpolation method..: " + v.InterpText);
-    lines.push_back(Format("Inner distance [m]....: %lf", v.Inner));
-    lines.push_back(Format("Outer distance [m]....: %lf", v.Outer));
-    if (!v.SegmentLine.empty()) lines.push_back(v.SegmentLine);
+    lines.push_back(FormatString("Inner distance [m]....: %lf", v.Inner));
+    lines.push_back(FormatString("Outer distance [m]....: %lf", v.Outer));
+    if (v.SegmentFormat != nullptr) lines.push_back(FormatString(v.SegmentFormat, v.Segment));
     lines.push_back(v.MethodLine);
     lines.push_back(Rule);
     lines.push_back(v.ColumnLine);
@@ -94,7 +91,7 @@ std::vector<std::string> HeaderLines(const THeaderValues& v)
 
 std::string ColumnLine(const std::string& resultName, const std::string& tailName, bool densityGrid)
 {
-    return Format("%s%13s%13s", ColumnHead, resultName.c_str(), densityGrid ? "Di" : tailName.c_str());
+    return FormatString("%s%13s%13s", ColumnHead, resultName.c_str(), densityGrid ? "Di" : tailName.c_str());
 }
 
 std::string FormatRow(bool geographic, bool densityGrid, char decimalSeparator, double x, double y,

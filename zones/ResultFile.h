@@ -9,6 +9,10 @@
 
 namespace zones {
 
+// A C format and its arguments into a string of whatever length they need
+// (the C library's number locale stays "C": %lf writes '.').
+std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // The data file's path with its extension replaced by the zone tag, the
 // inner distance, "_", the outer distance and ".dat"; the distances in the
 // general float form with the locale's decimal separator.
@@ -28,7 +32,8 @@ struct THeaderValues {
     std::string FormatText;
     std::string InterpText;
     double Inner = 0, Outer = 0;
-    std::string SegmentLine;        // template methods; empty for the others
+    const char* SegmentFormat = nullptr;  // template methods: the segment line's format
+    double Segment = 0;             // as passed to the computation
     std::string MethodLine;
     std::string ColumnLine;
 };

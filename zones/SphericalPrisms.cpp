@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "zones/PolyhedronGravity.h"
+#include "zones/ZoneFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -510,10 +511,15 @@ bool SumPrisms(const TPrismSettings& s, TPrismWorkspace& w, double& topo, double
                         add(cap, slot.Result, slot.Density);
                 }
             }
-            platform::ProcessMessages();
+            {
+                // What the window system does to the floating-point flags
+                // does not count against the row of this height.
+                const platform::TFloatingPointFlagsKept kept;
+                platform::ProcessMessages();
+            }
             if (s.AbortRequested && *s.AbortRequested) return false;
             if (s.CancelRequested && *s.CancelRequested) {
-                if (platform::ConfirmYesNo("Cancel calculation?")) return false;
+                if (platform::ConfirmYesNo(CancelQuestion)) return false;
                 *s.CancelRequested = 0;
             }
         }

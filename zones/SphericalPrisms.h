@@ -139,12 +139,13 @@ int ClipTriangle(const TPrismSettings& s, TPrismWorkspace& w, int triangle);
 // density grid it stays -0.0). Both start at -0.0; a prism whose top meets
 // its bottom at every corner has no volume and adds nothing, so a terrain at
 // height 0 leaves topo, and a computation height of 0 leaves cap, at -0.0.
-// After every cell pending messages are let through; a set AbortRequested
-// ends the sum with false, a set CancelRequested asks "Cancel calculation?":
-// Yes ends it with false, No clears the flag and the cells go on. The
-// hourglass cursor shows meanwhile and the cursor is restored on both ways
-// out. True when all cells are done. Nothing is allocated inside the loop
-// over the cells.
+// After every cell pending messages are let through (the floating-point
+// flags left as they were, so that what the window system raises does not
+// count against the row being computed); a set AbortRequested ends the sum
+// with false, a set CancelRequested asks "Cancel calculation?": Yes ends it
+// with false, No clears the flag and the cells go on. The hourglass cursor
+// shows meanwhile and the cursor is restored on both ways out. True when all
+// cells are done. Nothing is allocated inside the loop over the cells.
 bool SumPrisms(const TPrismSettings& s, TPrismWorkspace& w, double& topo, double& cap);
 
 }  // namespace zones

@@ -5,7 +5,6 @@
 #include "zones/KernelMath.h"
 #include "zones/ZoneConstants.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace zones {
@@ -28,23 +27,34 @@ TPlaneTemplate LayoutPlaneTemplate(double inner, double outer, double segment, s
         ring.R2 = inner + (k + 1) * s;
         ring.Rm = (ring.R1 + ring.R2) * 0.5;
         t.Ring.push_back(ring);
-        t.Sectors.push_back(std::max(1, static_cast<int>(std::floor(Pi * ring.R2 / s))));
+        t.Sectors.push_back(TemplateSectorCount(std::floor(Pi * ring.R2 / s)));
     }
     t.Angles.Build(t.Sectors, tableLimit);
     return t;
 }
 
+namespace {
+
+// The bracket of S(d), (r2 − r1) − (√(r2² + d²) − √(r1² + d²)), from the
+// ring's width and squared radii, which the sums take once per ring.
+double ColumnBracket(double width, double r1Sq, double r2Sq, double d)
+{
+    const double dSq = Sqr(d);
+    return width - (std::sqrt(r2Sq + dSq) - std::sqrt(r1Sq + dSq));
+}
+
+}  // namespace
+
 double AnnularSectorAttraction(double rho, double dTheta, double r1, double r2, double d)
 {
-    return rho * GPrime * dTheta * ((r2 - r1) - (std::sqrt(Sqr(r2) + Sqr(d)) - std::sqrt(Sqr(r1) + Sqr(d))));
+    return rho * GPrime * dTheta * ColumnBracket(r2 - r1, Sqr(r1), Sqr(r2), d);
 }
 
 TTemplateSums PlaneTemplateSums(const TPlaneTemplate& tpl, const TTemplateLookup& look, double x, double y, double h)
 {
-    // S(d) is written as factor · (width − (√(r2² + d²) − √(r1² + d²))) with
-    // factor = rho · G' · dθ, the same operations in the same order as
-    // AnnularSectorAttraction, so that the ring's S(h) and its constant
-    // factor can be taken once per ring.
+    // S(d) = factor · bracket(d) with factor = rho · G' · dθ, as in
+    // AnnularSectorAttraction: the ring's S(h) and its constant factor are
+    // taken once per ring.
     TTemplateSums sums;
     const bool counted = h != 0;
     for (int k = 0; k < tpl.Rings; ++k) {
@@ -54,8 +64,7 @@ TTemplateSums PlaneTemplateSums(const TPlaneTemplate& tpl, const TTemplateLookup
         const TCosSin* angles = tpl.Angles.Ring(k);
         const double width = ring.R2 - ring.R1;
         const double r1Sq = Sqr(ring.R1), r2Sq = Sqr(ring.R2);
-        const double hSq = Sqr(h);
-        const double bracketH = width - (std::sqrt(r2Sq + hSq) - std::sqrt(r1Sq + hSq));
+        const double bracketH = ColumnBracket(width, r1Sq, r2Sq, h);
         const double constFactor = look.ConstDensity * GPrime * dTheta;
         for (int j = 0; j < sectors; ++j) {
             const TCosSin a = TSectorAngles::At(angles, j, dTheta);
@@ -66,8 +75,7 @@ TTemplateSums PlaneTemplateSums(const TPlaneTemplate& tpl, const TTemplateLookup
             double factor = constFactor;
             if (look.UseDensityGrid) factor = look.SectorDensity(px, py, 0) * GPrime * dTheta;
             if (counted) {
-                const double d = h - hs;
-                const double sd = factor * (width - (std::sqrt(r2Sq + Sqr(d)) - std::sqrt(r1Sq + Sqr(d))));
+                const double sd = factor * ColumnBracket(width, r1Sq, r2Sq, h - hs);
                 sums.T += sd;
                 sums.Nte += factor * bracketH - sd;
             }

@@ -89,4 +89,9 @@ TTemplateLookup TemplateLookup(const TZoneCall& call);
 // the largest int.
 int TemplateRingCount(double rings);
 
+// The number of sectors of a ring from its floored quotient: at least one,
+// at most the largest int (a radius absurdly large for its ring width would
+// otherwise overflow the conversion).
+inline int TemplateSectorCount(double sectors) { return TemplateRingCount(sectors); }
+
 }  // namespace zones

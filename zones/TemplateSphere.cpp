@@ -6,7 +6,6 @@
 #include "zones/KernelMath.h"
 #include "zones/ZoneConstants.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace zones {
@@ -125,7 +124,7 @@ bool LayoutSphereTemplate(double inner, double outer, double segmentSeconds, TSp
         ring.SinSigma = std::sin(sigma);
         ring.CosSigma = std::cos(sigma);
         tpl.Ring.push_back(ring);
-        tpl.Sectors.push_back(std::max(1, static_cast<int>(std::floor(TwoPi * (inner + k * w) / w))));
+        tpl.Sectors.push_back(TemplateSectorCount(std::floor(TwoPi * (inner + k * w) / w)));
     }
     tpl.Angles.Build(tpl.Sectors, tableLimit);
     return true;

@@ -1,15 +1,18 @@
 // Progress window of zone T2 by triangular prisms.
 #pragma once
 
+#include "zones/PlanarStation.h"
 #include "zones/ProgressForm.h"
 
 #include <string>
 
-class TFormT2p : public TProgressForm {
+class TFormT2p : public TProgressForm, public zones::TPlanarRoutines {
 public:
     explicit TFormT2p(platform::TObject* AOwner);
 
-    // Not built yet: returns true without computing.
+    // Zone T2 by triangular prisms for one subzone (Dist1 to Dist2 of the
+    // main window), with the interpolation list's index. True lets the run go
+    // on; false after a failure and its message.
     bool CalcT2Prisms(const std::string& DataFile, int DataCoord, const std::string& GridFile, int GridCoord,
                       int Interp);
 };

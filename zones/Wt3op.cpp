@@ -1,9 +1,20 @@
 #include "zones/Wt3op.h"
 
+#include "zones/PrismSphere.h"
+
 TForm4p* Form4p = nullptr;
 
 TForm4p::TForm4p(platform::TObject* AOwner) : TProgressForm(AOwner, "Calc progress", "Cancel")
 {
 }
 
-bool TForm4p::CalcT3Prisms(const std::string&, int, const std::string&, double, double, int) { return true; }
+bool TForm4p::CalcT3Prisms(const std::string& DataFile, int DataCoord, const std::string& GridFile, double Inner,
+                           double Outer, int Interp)
+{
+    constexpr auto zone = zones::TZoneComputation::T32Prisms;
+    zones::TRunSettings settings = ReadRunSettings(zone);
+    settings.Inner = Inner;
+    settings.Outer = Outer;
+    return zones::RunSphericalPrisms(zone, {DataFile, DataCoord, GridFile, 0, 0, Interp}, settings, *this,
+                                     ProgressHooks());
+}

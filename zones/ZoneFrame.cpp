@@ -141,20 +141,6 @@ constexpr TZoneRules Rules[] = {
 };
 static_assert(std::size(Rules) == static_cast<std::size_t>(TZoneComputation::T32Prisms) + 1);
 
-std::string FormatNumbers(const char* format, double a, double b)
-{
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, format, a, b);
-    return buffer;
-}
-
-std::string FormatNumber(const char* format, double a)
-{
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, format, a);
-    return buffer;
-}
-
 // Clears the watched flags. Testing them is cheap, clearing them reloads the
 // floating-point environment: it is done only when one is raised.
 void ClearFlags()
@@ -249,7 +235,8 @@ THeaderValues Header(const TZoneRules& rules, const TZoneArguments& args, const 
     h.InterpText = settings.InterpText;
     h.Inner = settings.Inner;
     h.Outer = settings.Outer;
-    if (rules.SegmentFormat != nullptr) h.SegmentLine = FormatNumber(rules.SegmentFormat, args.Segment);
+    h.SegmentFormat = rules.SegmentFormat;
+    h.Segment = args.Segment;
     h.MethodLine = rules.MethodLine;
     h.ColumnLine = ColumnLine(rules.ResultName, rules.TailName, settings.UseDensityGrid);
     return h;
@@ -327,7 +314,7 @@ bool RunZoneFrame(const TZoneRules& rules, const TZoneArguments& args, const TRu
         throw platform::Exception("No density grid is loaded for the computation");
 
     // The window.
-    const std::string caption = FormatNumbers(rules.CaptionFormat, settings.Inner, settings.Outer);
+    const std::string caption = FormatString(rules.CaptionFormat, settings.Inner, settings.Outer);
     if (rules.CaptionTime == TCaptionTime::BeforeShow) Call(hooks.SetCaption, caption);
     TShownWindow window(hooks);
     if (rules.BarToZeroAtShow) Call(hooks.SetPosition, 0);

@@ -40,21 +40,26 @@
 // them), not in fields of the window. TZoneCall and TZoneStation are valid
 // only while the call runs.
 //
-// The computations still to be written on this frame:
-//   CalcT1        rules ZoneRules(CalcMethodT1 != 0 ? T1Polyhedral : T1Prisms);
-//                 the planar model per station, Skipped when it cannot be
-//                 built; the polyhedral body calls AfterRow() after a height
-//                 whose row it could not write.
-//   CalcT2Prisms  rules T2Prisms; Prepare sizes the model buffers (false after
-//                 "Not enough memory for model"); Skipped as in T1.
-//   CalcT3Prisms  rules T31Prisms / T32Prisms, Settings.Inner and Outer from
-//                 its arguments; CancelPoint() after every grid cell, FailCall
-//                 when it returns false.
+// The computations on this frame:
+//   CalcT2, CalcT3  the templates (zones/TemplatePlane.h, TemplateSphere.h).
+//   CalcT1          rules ZoneRules(CalcMethodT1 != 0 ? T1Polyhedral : T1Prisms)
+//                   (zones/ZoneT1.h): the planar model per station, Skipped
+//                   when it cannot be built; the polyhedral body calls
+//                   AfterRow() after a height whose row it could not write.
+//   CalcT2Prisms    rules T2Prisms (zones/T2Prisms.h); Prepare sizes the model
+//                   buffers (false after "Not enough memory for model");
+//                   Skipped as in T1.
+//   CalcT3Prisms    rules T31Prisms / T32Prisms (zones/PrismSphere.h),
+//                   Settings.Inner and Outer from its arguments; a confirmed
+//                   cancel after a grid cell gives FailCall.
 // ReadRunSettings and ProgressHooks of TProgressForm (zones/ProgressForm.h)
 // give a window its half of the call.
 //
-// Floating-point errors: the flags are cleared at the start of each station
-// and tested, with the row's values, before each row is written; a raised flag
+// Floating-point errors: the flags are cleared before the scan, the zone's
+// preparation and each station, and tested after the scan and the
+// preparation and, with the row's values, before each row is written (a
+// station without rows leaves nothing for the next); reading a data line and
+// the window's operations leave them as they were. A raised flag
 // or a value that is not finite throws the platform's math exception
 // (EZeroDivide, EOverflow, EInvalidOp). It leaves the call after the window,
 // the data file and the result file have been closed (rows so far kept); the

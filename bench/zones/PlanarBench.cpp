@@ -2,22 +2,30 @@
 // prism (near it and 100 km away; the two builds and the literal steps), the
 // model of one T1 station (R = 250 m on a 10 m grid: points, triangulation,
 // closed body) and of one T2 station (R = 5240 m on a 100 m grid), the body's
-// attraction, and one station's work at one computation height: T1 by the
-// polyhedral body, T2 by terrain and cap prisms over the outer and the inner
-// model.
+// attraction, one station's work at one or two computation heights (T1 by
+// the polyhedral body, T2 by terrain and cap prisms over the outer and the
+// inner model, as the zone computations do it), and whole calls of CalcT1 and
+// CalcT2Prisms through the frame, per station.
 #include "grids/Gridimport.h"
 #include "tests/zones/PolyhedronReference.h"
 #include "tests/zones/SurferGridFile.h"
+#include "zones/DataFile.h"
 #include "zones/PlanarModel.h"
+#include "zones/PlanarStation.h"
 #include "zones/PolyhedronLinearBuilds.h"
+#include "zones/T2Prisms.h"
+#include "zones/ZoneT1.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -155,19 +163,27 @@ void T1BodyGz(benchmark::State& state)
 }
 BENCHMARK(T1BodyGz)->Unit(benchmark::kMillisecond);
 
-// One T1 station with the polyhedral body at one computation height: model
-// points, triangulation, body, gz.
+// One T1 station with the polyhedral body, as CalcT1 computes it: model
+// points, triangulation and closed body, then NTE1 and T1 at each of 1 or 2
+// computation heights.
 void T1Station(benchmark::State& state)
 {
-    TT1Model t1;
-    double gz = 0;
+    TRelief& r = T1Relief();
+    zones::TPlanarModels models;
+    zones::AllocatePlanarModels(models, r.Grid, 0, T1Radius);
+    const int heights = static_cast<int>(state.range(0));
+    zones::TPlanarResult result;
     for (auto _ : state) {
-        t1.Build();
-        t1.Gz(gz);
-        benchmark::DoNotOptimize(gz);
+        if (!zones::BuildStationModels(models, r.Grid, TGridImport::Bilinear, r.X, r.Y, 0, T1Radius,
+                                       zones::T1PolyhedralModels))
+            state.SkipWithError("no model");
+        for (int k = 0; k < heights; ++k)
+            zones::T1PolyhedralResult(models, r.X, r.Y, r.H + 10 * k, Density, 0, T1Radius, result);
+        benchmark::DoNotOptimize(result);
     }
+    state.counters["T1_mGal"] = result.T;
 }
-BENCHMARK(T1Station)->Unit(benchmark::kMillisecond);
+BENCHMARK(T1Station)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void T2Model(benchmark::State& state)
 {
@@ -188,23 +204,6 @@ BENCHMARK(T2Model)->Unit(benchmark::kMillisecond);
 
 // The prism sums of one model at one height with constant density: terrain
 // and cap prism over every triangle.
-void SumPrisms(const TModelPoints& points, const zones::TTriangulatedModel& model, double x, double y, double h,
-               double& terrain, double& cap)
-{
-    terrain = 0;
-    cap = 0;
-    zones::TTrianglePrism prism;
-    for (int t = 0; t < model.TriangleCount; ++t) {
-        double gt = 0, gc = 0;
-        zones::BuildTrianglePrism(points, model, t, true, h, prism);
-        zones::PolyhedronGz(prism, x, y, h, Density, gt);
-        zones::BuildTrianglePrism(points, model, t, false, h, prism);
-        zones::PolyhedronGz(prism, x, y, h, Density, gc);
-        cap += gc - gt;
-        terrain += gt;
-    }
-}
-
 void T2PrismSums(benchmark::State& state)
 {
     TRelief& r = T2Relief();
@@ -213,38 +212,119 @@ void T2PrismSums(benchmark::State& state)
     zones::ModelPoints(r.Grid, r.X, r.Y, T2Outer, n, TGridImport::Bilinear, zones::T2Circle, points);
     zones::TTriangulatedModel model;
     zones::TriangulateModel(points, model);
-    double terrain = 0, cap = 0;
+    zones::TPrismDensitySource density;
+    density.Constant = Density;
+    zones::TPlanarResult sums;
     for (auto _ : state) {
-        SumPrisms(points, model, r.X, r.Y, r.H, terrain, cap);
-        benchmark::DoNotOptimize(cap);
+        sums = zones::SumTrianglePrisms(points, model, r.X, r.Y, r.H, density, true);
+        benchmark::DoNotOptimize(sums);
     }
     state.counters["prisms"] = 2.0 * model.TriangleCount;
-    state.counters["NTE2_mGal"] = terrain;
+    state.counters["NTE2_mGal"] = sums.Nte;
 }
 BENCHMARK(T2PrismSums)->Unit(benchmark::kMillisecond);
 
-// One T2 station by prisms at one computation height, subzone 250 - 5240 m:
-// outer and inner model, their terrain and cap prisms.
+// One T2 station by prisms, subzone 250 - 5240 m, as CalcT2Prisms computes
+// it: outer and inner model, their terrain and cap prisms at each of 1 or 2
+// computation heights.
 void T2Station(benchmark::State& state)
 {
     TRelief& r = T2Relief();
-    const int n = zones::ModelGridSteps(T2Outer, r.Grid.DX, r.Grid.DY);
-    TModelPoints outer, inner;
-    zones::AllocateModelPoints(outer, zones::ModelPointCapacity(n));
-    zones::AllocateModelPoints(inner, zones::ModelPointCapacity(n));
-    zones::TTriangulatedModel outerModel, innerModel;
+    zones::TPlanarModels models;
+    zones::AllocatePlanarModels(models, r.Grid, T2Inner, T2Outer);
+    zones::TPrismDensitySource density;
+    density.Constant = Density;
+    const int heights = static_cast<int>(state.range(0));
+    zones::TPlanarResult result;
     for (auto _ : state) {
-        zones::ModelPoints(r.Grid, r.X, r.Y, T2Outer, n, TGridImport::Bilinear, zones::T2Circle, outer);
-        zones::TriangulateModel(outer, outerModel);
-        zones::ModelPoints(r.Grid, r.X, r.Y, T2Inner, n, TGridImport::Bilinear, zones::T2Circle, inner);
-        zones::TriangulateModel(inner, innerModel);
-        double terrain, cap, innerTerrain, innerCap;
-        SumPrisms(outer, outerModel, r.X, r.Y, r.H, terrain, cap);
-        SumPrisms(inner, innerModel, r.X, r.Y, r.H, innerTerrain, innerCap);
-        benchmark::DoNotOptimize(terrain - innerTerrain);
-        benchmark::DoNotOptimize(cap - innerCap);
+        if (!zones::BuildStationModels(models, r.Grid, TGridImport::Bilinear, r.X, r.Y, T2Inner, T2Outer,
+                                       zones::T2PrismModels))
+            state.SkipWithError("no model");
+        for (int k = 0; k < heights; ++k)
+            result = zones::StationPrismSums(models, r.X, r.Y, r.H + 10 * k, density, true);
+        benchmark::DoNotOptimize(result);
     }
+    state.counters["T2_mGal"] = result.T;
 }
-BENCHMARK(T2Station)->Unit(benchmark::kMillisecond);
+BENCHMARK(T2Station)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// --- whole calls through the frame --------------------------------------------
+
+// Files of this process in the temporary folder, removed when it ends.
+struct TTempFiles {
+    std::vector<std::string> Paths;
+    std::string Path(const std::string& name)
+    {
+        Paths.push_back((std::filesystem::temp_directory_path() /
+                         ("morvel_planarbench_" + std::to_string(::getpid()) + "_" + name))
+                            .string());
+        return Paths.back();
+    }
+    ~TTempFiles()
+    {
+        std::error_code ec;
+        for (const std::string& p : Paths) std::filesystem::remove(p, ec);
+    }
+};
+TTempFiles TempFiles;
+
+// A data file of `count` user-type stations on a lattice `step` apart from
+// (x0, y0), `columns` a row.
+std::string Stations(const std::string& name, int count, int columns, double x0, double y0, double step)
+{
+    const std::string path = TempFiles.Path(name);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    char line[128];
+    for (int i = 0; i < count; ++i) {
+        const double x = x0 + (i % columns) * step + 0.37, y = y0 + (i / columns) * step + 0.61;
+        std::snprintf(line, sizeof line, "%.3f %.3f P%d %.2f\r\n", x, y, i, TRelief::Height(x, y) + 1);
+        out << line;
+    }
+    return path;
+}
+
+// One call with 1 or 2 computation heights a station; the time a station.
+void WholeCall(benchmark::State& state, zones::TZoneComputation computation)
+{
+    const bool t1 = computation != zones::TZoneComputation::T2Prisms;
+    static const std::string t1Grid = [] {
+        const std::string p = TempFiles.Path("t1.grd");
+        planartest::WriteSurferGrid(201, 201, 0, 0, 10, TRelief::Height, p);
+        return p;
+    }();
+    static const std::string t2Grid = [] {
+        const std::string p = TempFiles.Path("t2.grd");
+        planartest::WriteSurferGrid(201, 201, 0, 0, 100, TRelief::Height, p);
+        return p;
+    }();
+    constexpr int stations = 16;
+    static const std::string t1Data = Stations("t1.dat", stations, 4, 800, 800, 120);
+    static const std::string t2Data = Stations("t2.dat", stations, 4, 8000, 8000, 1200);
+    zones::TZoneArguments args{t1 ? t1Data : t2Data, zones::UserType, t1 ? t1Grid : t2Grid,
+                               zones::UserGridListIndex, 0, 0};
+    zones::TRunSettings settings;
+    settings.Inner = t1 ? 0 : T2Inner;
+    settings.Outer = t1 ? T1Radius : T2Outer;
+    settings.ConstDensity = Density;
+    settings.Increment = state.range(0) == 2 ? 10 : 0;
+    settings.CalcMethodT1 = computation == zones::TZoneComputation::T1Prisms ? 0 : 1;
+    zones::TProgressFields fields;
+    for (auto _ : state) {
+        const bool done = t1 ? zones::RunZoneT1(args, settings, fields, zones::TProgressHooks())
+                             : zones::RunT2Prisms(args, settings, fields, zones::TProgressHooks());
+        if (!done) {
+            state.SkipWithError("the call failed");
+            return;
+        }
+    }
+    TempFiles.Paths.push_back(fields.OutFileName);
+    // Seconds a station (shown with its SI prefix, "m" for milliseconds).
+    state.counters["s_per_station"] = benchmark::Counter(static_cast<double>(state.iterations() * stations),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+using C = zones::TZoneComputation;
+BENCHMARK_CAPTURE(WholeCall, T1_polyhedral, C::T1Polyhedral)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeCall, T1_prisms, C::T1Prisms)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeCall, T2_prisms, C::T2Prisms)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

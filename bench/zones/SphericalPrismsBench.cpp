@@ -3,6 +3,7 @@
 // terrain and cap prisms in one call, and SumPrisms for one station of zone
 // T32 on a 30-second grid window, with a constant density and with a density
 // grid.
+#include "bench/zones/AllocationCount.h"
 #include "coordinates/Geolat.h"
 #include "grids/Gridimport.h"
 #include "tests/zones/HomogeneousPolyhedronReference.h"
@@ -11,28 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-// Counts the program's heap allocations, to show that SumPrisms allocates
-// nothing per cell.
-namespace {
-std::atomic<long> Allocations{0};
-}
-
-// Out of line, so that the compiler pairs no inlined malloc with a free.
-[[gnu::noinline]] void* operator new(std::size_t size)
-{
-    ++Allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -168,9 +150,9 @@ void SumT32(benchmark::State& state, bool densityGrid)
     double topo = 0, cap = 0;
     long allocations = 0;
     for (auto _ : state) {
-        const long before = Allocations;
+        const long before = benchalloc::Allocations();
         SumPrisms(s, w, topo, cap);
-        allocations = Allocations - before;
+        allocations = benchalloc::Allocations() - before;
         benchmark::DoNotOptimize(topo);
         benchmark::DoNotOptimize(cap);
     }

@@ -2,13 +2,7 @@
 // and their arrangement, the progress windows.
 #include "app/Wmain.h"
 #include "platform/Application.h"
-#include "zones/Wt1.h"
-#include "zones/Wt2.h"
-#include "zones/Wt2p.h"
-#include "zones/Wt3i.h"
-#include "zones/Wt3ip.h"
-#include "zones/Wt3o.h"
-#include "zones/Wt3op.h"
+#include "tests/support/ProgramWindows.h"
 
 #include <QApplication>
 #include <QImage>
@@ -24,23 +18,7 @@ using namespace platform;
 
 namespace {
 
-// The program's windows, created once in the program's order.
-class StartUp : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Application->CreateForm(Form1);
-        Application->CreateForm(FormT1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(FormT2p);
-        Application->CreateForm(Form3);
-        Application->CreateForm(Form3p);
-        Application->CreateForm(Form4);
-        Application->CreateForm(Form4p);
-    }
-};
-
-const auto* const kStartUp = ::testing::AddGlobalTestEnvironment(new StartUp);
+const auto* const kStartUp = testsupport::AddProgramWindows();
 
 template <class T>
 T* Control(const char* name)

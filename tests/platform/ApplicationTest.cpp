@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <new>
+#include <thread>
 #include <stdexcept>
 
 using namespace platform;
@@ -89,4 +91,48 @@ TEST(ExceptionBox, ShowsWhatLeavesTheHandlingOfAnEventAndTheLoopGoesOn)
     QCoreApplication::processEvents();
     EXPECT_TRUE(later);
     EXPECT_EQ(script.Exceptions(), (std::vector<std::string>{"Out of memory", "Out of memory"}));
+}
+
+namespace {
+
+// Counts the passes of the event loop that deliver its posted event, and
+// posts the next one at once.
+class PassCounter : public QObject {
+public:
+    static inline const QEvent::Type Kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+    int Passes = 0;
+    void Post() { QCoreApplication::postEvent(this, new QEvent(Kind)); }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != Kind) return QObject::event(e);
+        ++Passes;
+        Post();
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(ProcessMessages, PassesOfTheEventLoopAreAtLeastAFewMillisecondsApart)
+{
+    PassCounter counter;
+    // A pass that finds the posted event runs it; the first call after the
+    // interval always makes a pass.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    counter.Post();
+    platform::ProcessMessages();
+    ASSERT_EQ(counter.Passes, 1);
+
+    // Many calls in a row make one pass per interval at most.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200000; ++i) platform::ProcessMessages();
+    const double elapsedMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LE(counter.Passes, 1 + static_cast<int>(elapsedMs / 5) + 1) << elapsedMs << " ms";
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const int before = counter.Passes;
+    platform::ProcessMessages();
+    EXPECT_EQ(counter.Passes, before + 1);
+    QCoreApplication::removePostedEvents(&counter);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <string>
 
@@ -42,6 +43,11 @@ TEST(DataFile, LinesAreCleanedAndSplitIntoStations)
         {"X Y NAME HEIGHT", '.', false, 0, 0, "", 0},                         // a header line
         {"100 200 P1 high", '.', false, 0, 0, "", 0},
         {"100.5 200 P1 350", ',', false, 0, 0, "", 0},                        // '.' is no decimal point under ','
+        {"1e400 200 P1 350", '.', false, 0, 0, "", 0},                        // beyond the doubles: no number
+        {"100 200 P1 -1e999", '.', false, 0, 0, "", 0},
+        {"1e-400 200 P1 350", '.', true, 0, 200, "P1", 350},                  // below them: zero
+        {"nan 200 P1 350", '.', false, 0, 0, "", 0},
+        {"100 inf P1 350", '.', false, 0, 0, "", 0},
         {"", '.', false, 0, 0, "", 0},
         {"   ;;  \t ", '.', false, 0, 0, "", 0},
     };
@@ -51,7 +57,10 @@ TEST(DataFile, LinesAreCleanedAndSplitIntoStations)
         CleanDataLine(line, c.Separator);
         double x = -1, y = -1, h = -1;
         std::string name = "unchanged";
+        std::feclearexcept(FE_ALL_EXCEPT);
         EXPECT_EQ(ParseDataLine(line, x, y, name, h), c.Station) << c.Line;
+        // Reading a line is no computation: it raises no error flag.
+        EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW), 0) << c.Line;
         if (!c.Station) {
             EXPECT_EQ(name, "unchanged") << c.Line;
             continue;

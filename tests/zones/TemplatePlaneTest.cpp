@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numeric>
 
@@ -37,6 +39,24 @@ struct TPlaneGrid : zonetest::TGridInMemory {
 };
 
 double Flat400(double, double) { return 400; }
+
+// Rises towards +x and, past a ridge line, towards +y.
+double Ridged(double x, double y)
+{
+    return 300 + 0.4 * std::max(0.0, x - 10300) + 0.2 * std::max(0.0, y - 9700) + 0.05 * x;
+}
+
+// One call of CalcT2 for the zone from 250 to 5240 m at a segment of 100 m,
+// on a grid of TPlaneGrid's shape.
+struct TPlaneCall : zonetest::TTemplateCall {
+    TPlaneCall(const std::function<double(double, double)>& terrain, const std::string& stations)
+        : TTemplateCall({201, 201, 0, 0, 100}, terrain, stations, UserType, UserGridListIndex, 100)
+    {
+        Settings.Inner = 250;
+        Settings.Outer = 5240;
+    }
+    bool Run() { return RunTemplatePlane(Args, Settings, Fields, Window.Hooks()); }
+};
 
 }  // namespace
 
@@ -67,6 +87,10 @@ TEST(TemplatePlane, RingsAndSectorsOfTheZone)
     EXPECT_EQ(narrow.Segment, 10.0);
     EXPECT_EQ(narrow.Ring[0].R2, 260.0);
     EXPECT_EQ(narrow.Sectors, (std::vector<int>{81}));  // floor(pi · 260 / 10)
+
+    // A ring whose sector count would exceed an int keeps the largest one.
+    const TPlaneTemplate far = LayoutPlaneTemplate(1e12, 1e12 + 100, 100);
+    EXPECT_EQ(far.Sectors, (std::vector<int>{INT_MAX}));
 }
 
 TEST(TemplatePlane, AnnularSectorColumnAgainstTheIntegralOfItsKernel)
@@ -119,13 +143,43 @@ TEST(TemplatePlane, FlatTerrainAtTheStationsHeightGivesNoCorrectionAndTheRingCyl
     EXPECT_NEAR(below.T, RingCylinder(2.67, 250, 5240, 100, 100), 1e-11);
 }
 
+TEST(TemplatePlane, SumsOverARidgedTerrainAgainstTheReferenceSums)
+{
+    // A terrain that rises towards +x and, past a ridge line, towards +y:
+    // no symmetry of the template hides a wrong sector angle, radius, count
+    // or axis. The expected sums are those of tests/zones/template_reference.py.
+    TPlaneGrid ridged(Ridged);
+    const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
+    struct Case {
+        double H, Nte, T;
+    };
+    const Case cases[] = {{800, 43.1199717546584, 15.9248556470369}, {1300, 76.2975759480913, 26.1303543170325}};
+    for (const Case& c : cases) {
+        const TTemplateSums s = PlaneTemplateSums(t, ridged.Lookup(2.67), 10000, 10000, c.H);
+        EXPECT_NEAR(s.Nte, c.Nte, 1e-10 * c.Nte) << c.H;
+        EXPECT_NEAR(s.T, c.T, 1e-10 * c.T) << c.H;
+    }
+    // Through the frame, from a station off the diagonal at its height as read.
+    TPlaneCall call(Ridged, "10200 9900 A 800\r\n");
+    ASSERT_TRUE(call.Run());
+    const std::vector<std::string> rows = call.ResultRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(zonetest::Fields(rows[0]).at(6), "40.3643");
+    EXPECT_EQ(zonetest::Fields(rows[0]).at(7), "18.6806");
+}
+
 TEST(TemplatePlane, HeightZeroAndTerrainBelowZero)
 {
     TPlaneGrid flat([](double, double) { return -50; });
     const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
-    const TTemplateSums zero = PlaneTemplateSums(t, flat.Lookup(), 10000, 10000, 0);
-    EXPECT_EQ(zero.Nte, 0.0);
-    EXPECT_EQ(zero.T, 0.0);
+    // A computation height of exactly 0 skips the sums, over terrain above
+    // it as well.
+    TPlaneGrid high(Flat400);
+    for (TPlaneGrid* terrain : {&flat, &high}) {
+        const TTemplateSums zero = PlaneTemplateSums(t, terrain->Lookup(), 10000, 10000, 0);
+        EXPECT_EQ(zero.Nte, 0.0);
+        EXPECT_EQ(zero.T, 0.0);
+    }
     // Terrain below 0 counts as 0: nothing in NTE2, the whole column to h in T2.
     const TTemplateSums s = PlaneTemplateSums(t, flat.Lookup(), 10000, 10000, 200);
     EXPECT_EQ(s.Nte, 0.0);
@@ -167,25 +221,33 @@ TEST(TemplatePlane, SectorsTakeTheirDensityFromTheDensityGrid)
         EXPECT_NEAR(grid.Nte, constant.Nte, 1e-12 * std::fabs(constant.Nte));
         EXPECT_NEAR(grid.T, constant.T, 1e-12 * std::fabs(constant.T));
     }
+    // An ETRS89 density grid for an S-JTSK03 elevation grid: each sector's
+    // point is converted. The grid holds 2.0 around Slovakia and 50 on its
+    // border nodes, so that a point looked up unconverted (far outside) would
+    // take another density.
+    zonetest::TGridInMemory jtsk(121, 121, -526000, -1216000, 100,
+                                 [](double x, double y) { return 500 + 0.01 * (x + 526000) - 0.005 * (y + 1216000); });
+    zonetest::TGridInMemory etrs(13, 11, 16.0, 46.0, 0.5, [](double lon, double lat) {
+        const bool border = lon < 16.25 || lon > 21.75 || lat < 46.25 || lat > 50.75;
+        return border ? 50.0 : 2.0;
+    });
+    TTemplateLookup look = jtsk.Lookup(Sjtsk03Type, 2.67);
+    look.UseDensityGrid = true;
+    look.DensityGrid = &etrs.Grid;
+    look.DensityGridType = Etrs89Type;
+    look.Engine = &engine;
+    const TTemplateSums converted = PlaneTemplateSums(t, look, -520000, -1210000, 650);
+    const TTemplateSums constant = PlaneTemplateSums(t, jtsk.Lookup(Sjtsk03Type, 2.0), -520000, -1210000, 650);
+    EXPECT_NEAR(converted.Nte, constant.Nte, 1e-12 * std::fabs(constant.Nte));
+    EXPECT_NEAR(converted.T, constant.T, 1e-12 * std::fabs(constant.T));
 }
 
 TEST(TemplatePlane, CalcT2ThroughTheFrameWritesTheRingCylinder)
 {
-    zonetest::TTempDir dir;
-    const std::string grid = dir.Path("flat.grd");
-    zonetest::WriteGrid(grid, 201, 201, 0, 0, 100, [](double, double) { return 400; });
-    const std::string data = dir.Path("stations.dat");
-    zonetest::WriteText(data, "10000 10000 A 400\r\n9000 11000 B 400\r\n");
-    TZoneArguments args{data, UserType, grid, UserGridListIndex, 100, 0};
-    TRunSettings settings;
-    settings.Inner = 250;
-    settings.Outer = 5240;
-    settings.ConstDensity = 2.67;
-    settings.Increment = 100;  // rows at 400 and 500 m
-    TProgressFields fields;
-    zonetest::TWindowProbe window;
-    ASSERT_TRUE(RunTemplatePlane(args, settings, fields, window.Hooks()));
-    const std::vector<std::string> rows = zonetest::Rows(fields.OutFileName, 16);
+    TPlaneCall call(Flat400, "10000 10000 A 400\r\n9000 11000 B 400\r\n");
+    call.Settings.Increment = 100;  // rows at 400 and 500 m
+    ASSERT_TRUE(call.Run());
+    const std::vector<std::string> rows = call.ResultRows();
     ASSERT_EQ(rows.size(), 4u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const double z = i % 2 == 0 ? 400 : 500;
@@ -193,6 +255,6 @@ TEST(TemplatePlane, CalcT2ThroughTheFrameWritesTheRingCylinder)
         EXPECT_NEAR(zonetest::Field(rows[i], 6), RingCylinder(2.67, 250, 5240, z, 400), 1e-4);
         EXPECT_NEAR(zonetest::Field(rows[i], 7), z == 400 ? 0 : RingCylinder(2.67, 250, 5240, 100, 100), 1e-4);
     }
-    EXPECT_EQ(fields.OutFileName, dir.Path("stations_ntc2_250_5240.dat"));
-    EXPECT_FALSE(window.Showing);
+    EXPECT_EQ(call.Fields.OutFileName, call.Dir.Path("stations_ntc2_250_5240.dat"));
+    EXPECT_FALSE(call.Window.Showing);
 }

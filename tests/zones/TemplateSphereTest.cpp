@@ -2,6 +2,7 @@
 // and its limit, the direct problem on the sphere, the ring term against the
 // shell theorem and an integral of its kernel, and the sums over flat
 // terrain, alone and through the frame.
+#include "coordinates/Geolat.h"
 #include "grids/Gridimport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/zones/Quadrature.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <numeric>
@@ -58,21 +61,23 @@ struct TSphereGrid : zonetest::TGridInMemory {
     TTemplateLookup Lookup(double rho = 2.67) { return TGridInMemory::Lookup(Etrs89Type, rho); }
 };
 
-// One call of CalcT3 on a flat grid at `height` and a data file.
-struct TSphereCall {
-    zonetest::TTempDir Dir;
-    std::string Grid = Dir.Path("sphere.grd");
-    std::string Data = Dir.Path("stations.dat");
-    TZoneArguments Args;
-    TRunSettings Settings;
-    TProgressFields Fields;
-    zonetest::TWindowProbe Window;
-    TSphereCall(double height, const std::string& stations, double segment)
+// Rises eastwards and, past a ridge, also northwards and faster eastwards.
+double Ridged(double lon, double lat)
+{
+    return 300 + 500 * std::max(0.0, lon - 19.1) + 350 * std::max(0.0, lat - 48.4) + 100 * (lon - 16.0);
+}
+
+// One call of CalcT3 on a longitude/latitude grid from 16 E 45.5 N to 22 E
+// 51.5 N and a data file.
+struct TSphereCall : zonetest::TTemplateCall {
+    TSphereCall(const std::function<double(double, double)>& terrain, const std::string& stations, double segment)
+        : TTemplateCall({301, 301, 16.0, 45.5, 0.02}, terrain, stations, Etrs89Type, 0, segment)
     {
-        zonetest::WriteGrid(Grid, 301, 301, 16.0, 45.5, 0.02, [height](double, double) { return height; });
-        zonetest::WriteText(Data, stations);
-        Args = {Data, Etrs89Type, Grid, 0, segment, 0};
-        Settings.ConstDensity = 2.67;
+    }
+    // Flat terrain at `height`.
+    TSphereCall(double height, const std::string& stations, double segment)
+        : TSphereCall([height](double, double) { return height; }, stations, segment)
+    {
     }
     bool Run(TZoneComputation zone) { return RunTemplateSphere(zone, Args, Settings, Fields, Window.Hooks()); }
 };
@@ -112,6 +117,9 @@ TEST(TemplateSphere, RingTablesOfTheZones)
     ASSERT_TRUE(LayoutSphereTemplate(28800, 28900, 30, t));
     EXPECT_EQ(t.Rings, 1);
     EXPECT_EQ(t.Width, 100.0);
+    // A ring whose sector count would exceed an int keeps the largest one.
+    ASSERT_TRUE(LayoutSphereTemplate(1e12, 1e12 + 100, 30, t));
+    EXPECT_EQ(t.Sectors, (std::vector<int>{INT_MAX}));
 }
 
 TEST(TemplateSphere, SphereDirectAgainstTheSphericalDirectProblem)
@@ -153,6 +161,15 @@ TEST(TemplateSphere, RingTermObeysTheShellTheoremAndItsLimits)
     // F(0, r, r) = 0, and F stays finite on the axis below r.
     EXPECT_EQ(SphericalRingTerm(0, R + 300, R + 300), 0.0);
     for (double rp : {0.5 * R, R, R + 299.999999}) EXPECT_TRUE(std::isfinite(SphericalRingTerm(0, rp, R + 300)));
+    // On the axis l = |r − r'|; near r' = r the rounding of r² − 2 r r' + r'²
+    // (some 0.01 m² at these radii) can leave m a little below 0, where l is
+    // taken as 0. F is then P·l ≈ |r − r'|, to about √0.01 m² on either side.
+    for (int k = -2000; k <= 2000; ++k) {
+        const double r = R + 300, rp = r + k * 1e-4;
+        const double f = SphericalRingTerm(0, rp, r);
+        ASSERT_TRUE(std::isfinite(f)) << k;
+        EXPECT_NEAR(f, std::fabs(r - rp), 0.15) << k;
+    }
     // A whole shell (psi from 0 to pi) attracts a point outside it as its
     // mass at the centre, 2 pi G rho · (2/3)(r2³ − r1³)/r², and a point inside
     // it not at all.
@@ -210,6 +227,37 @@ TEST(TemplateSphere, FlatTerrainGivesTheShellCapAndNoCorrectionAtItsHeight)
     EXPECT_NEAR(above.T, empty, 1e-6 * empty);
 }
 
+TEST(TemplateSphere, SumsOverARidgedTerrainAgainstTheReferenceSums)
+{
+    // A terrain that rises eastwards and, past a ridge, also northwards and
+    // faster eastwards: no symmetry of the template hides a wrong azimuth,
+    // angular radius, sector count or ring term. The expected sums are those
+    // of tests/zones/template_reference.py.
+    zonetest::TGridInMemory ridged(301, 301, 16.0, 45.5, 0.02, Ridged);
+    struct Case {
+        double Inner, Outer, Nte, T;
+    };
+    const Case cases[] = {{5240, 28800, 3.7972303636291, 0.0114825065428925},
+                          {28800, 166730, 1.63538889141428, -0.168736454649881}};
+    for (const Case& c : cases) {
+        TSphereTemplate t;
+        ASSERT_TRUE(LayoutSphereTemplate(c.Inner, c.Outer, 30, t));
+        const TTemplateSums s = SphereTemplateSums(t, ridged.Lookup(Etrs89Type, 2.67), 19.0, 48.5, R + 650);
+        EXPECT_NEAR(s.Nte, c.Nte, 1e-10 * std::fabs(c.Nte)) << c.Inner;
+        // T is the small difference of two sums of NTE's size.
+        EXPECT_NEAR(s.T, c.T, 1e-10 * std::fabs(c.Nte)) << c.Inner;
+    }
+    // Through the frame, from the station at its height as read.
+    TSphereCall call(Ridged, "19.0 48.5 A 650\r\n", 30);
+    call.Settings.Inner = 5240;
+    call.Settings.Outer = 28800;
+    ASSERT_TRUE(call.Run(C::T31Template));
+    const std::vector<std::string> rows = call.ResultRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(zonetest::Fields(rows[0]).at(6), "3.7972");
+    EXPECT_EQ(zonetest::Fields(rows[0]).at(7), "0.0115");
+}
+
 TEST(TemplateSphere, TerrainBelowTheSphereAddsNothing)
 {
     TSphereGrid low([](double, double) { return -20; });
@@ -234,8 +282,9 @@ TEST(TemplateSphere, SectorTableAndSectorsComputedInPlaceAgreeBitForBit)
     EXPECT_EQ(a.T, b.T);
 }
 
-TEST(TemplateSphere, SectorsTakeTheirDensityFromAnEtrs89DensityGrid)
+TEST(TemplateSphere, SectorsTakeTheirDensityFromTheDensityGrid)
 {
+    // An ETRS89 density grid of 2.0: looked up without conversion.
     TSphereGrid rough([](double x, double y) { return 400 + 300 * std::sin(7 * x) * std::cos(5 * y); });
     TSphereGrid density([](double, double) { return 2.0; });
     TSphereTemplate t;
@@ -248,6 +297,24 @@ TEST(TemplateSphere, SectorsTakeTheirDensityFromAnEtrs89DensityGrid)
     const TTemplateSums constant = SphereTemplateSums(t, rough.Lookup(2.0), 19.0, 48.5, R + 450);
     EXPECT_NEAR(grid.Nte, constant.Nte, 1e-12 * std::fabs(constant.Nte));
     EXPECT_EQ(grid.T, 0.0);  // T is summed with constant density only
+
+    // An S-JTSK03 density grid: each sector centre is converted, the pair
+    // used in the order the conversion gives it. The grid holds 2.0 within
+    // 50 km of the station and 50 on its border nodes, so that a centre
+    // looked up unconverted (far outside) would take another density.
+    TCoordinate engine;
+    double sx, sy;
+    engine.Transform(19.0, 48.5, sx, sy, Etrs89Type + 1, Sjtsk03Type + 1);
+    const double x0 = std::round(sx / 1000) * 1000 - 60000, y0 = std::round(sy / 1000) * 1000 - 60000;
+    zonetest::TGridInMemory jtsk(25, 25, x0, y0, 5000, [&](double x, double y) {
+        const bool border = x < x0 + 2500 || x > x0 + 117500 || y < y0 + 2500 || y > y0 + 117500;
+        return border ? 50.0 : 2.0;
+    });
+    look.DensityGrid = &jtsk.Grid;
+    look.DensityGridType = Sjtsk03Type;
+    look.Engine = &engine;
+    const TTemplateSums converted = SphereTemplateSums(t, look, 19.0, 48.5, R + 450);
+    EXPECT_NEAR(converted.Nte, constant.Nte, 1e-12 * std::fabs(constant.Nte));
 }
 
 TEST(TemplateSphere, TooManyRingsAreRefusedWithTheZonesMessage)
@@ -273,7 +340,7 @@ TEST(TemplateSphere, CalcT3ThroughTheFrameWritesTheShellCap)
     call.Settings.Outer = 28800;
     call.Settings.Increment = 200;  // rows at 500 and 700 m
     ASSERT_TRUE(call.Run(C::T31Template));
-    const std::vector<std::string> rows = zonetest::Rows(call.Fields.OutFileName, 16);
+    const std::vector<std::string> rows = call.ResultRows();
     ASSERT_EQ(rows.size(), 4u);
     const double psi1 = 5240 / R, psi2 = 28800 / R;
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -156,4 +156,31 @@ struct TWindowProbe {
     }
 };
 
+// One call of a template computation on a grid and a data file written by
+// the test, with the arguments, run parameters and window fields it gets.
+struct TGridShape {
+    int Nx, Ny;
+    double X0, Y0, D;
+};
+
+struct TTemplateCall {
+    TTempDir Dir;
+    std::string Grid = Dir.Path("grid.grd");
+    std::string Data = Dir.Path("stations.dat");
+    zones::TZoneArguments Args;
+    zones::TRunSettings Settings;
+    zones::TProgressFields Fields;
+    TWindowProbe Window;
+    TTemplateCall(const TGridShape& shape, const std::function<double(double, double)>& terrain,
+                  const std::string& stations, int dataCoord, int gridCoord, double segment)
+    {
+        WriteGrid(Grid, shape.Nx, shape.Ny, shape.X0, shape.Y0, shape.D, terrain);
+        WriteText(Data, stations);
+        Args = {Data, dataCoord, Grid, gridCoord, segment, 0};
+        Settings.ConstDensity = 2.67;
+    }
+    // The rows of the result file after its 16 header lines.
+    std::vector<std::string> ResultRows() const { return Rows(Fields.OutFileName, 16); }
+};
+
 }  // namespace zonetest

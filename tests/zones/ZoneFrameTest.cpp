@@ -2,6 +2,7 @@
 // parts that stand in for the kernels: header lines, rows and heights, the
 // station's conversion, height and density, progress, cancelling, the exits
 // of every failure, floating-point errors and messages shown once a call.
+#include "coordinates/Geolat.h"
 #include "grids/Gridimport.h"
 #include "platform/Dialogs.h"
 #include "platform/FloatingPoint.h"
@@ -15,6 +16,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -156,15 +158,12 @@ TEST(ZoneFrame, HeaderOfEveryComputation)
         TFrameRun run;
         const TZoneRules& rules = ZoneRules(c.Computation);
         if (rules.Sphere) run.OnSphere();
-        // The T1 and T2 grid path without any '.': ".grd" is appended.
+        // A grid path without any '.': T1 and T2 append ".grd", T31 and T32
+        // use it as it is.
         const std::string dir = run.Dir.Path("");
         if (dir.find('.') != std::string::npos) GTEST_SKIP() << "the temporary folder's path holds a '.'";
-        std::string grid = rules.Sphere ? run.SphereGrid : run.PlaneGrid;
-        if (!rules.Sphere) {
-            const std::string bare = run.Dir.Path("elevation");
-            std::filesystem::rename(grid, bare + ".grd");
-            grid = bare;
-        }
+        const std::string grid = run.Dir.Path("elevation");
+        std::filesystem::rename(rules.Sphere ? run.SphereGrid : run.PlaneGrid, grid + c.GridName);
         run.Args.GridFile = grid;
         run.Settings.UseInterpolatedHeight = true;
         ASSERT_TRUE(run.RunWith(rules)) << rules.ZoneTag;
@@ -192,6 +191,22 @@ TEST(ZoneFrame, HeaderOfEveryComputation)
     }
 }
 
+TEST(ZoneFrame, GrdIsAppendedOnlyToAGridPathWithoutAnyPoint)
+{
+    // A '.' in a folder's name is a '.' of the path: the file name without
+    // an extension is used as it is.
+    for (C computation : {C::T1Prisms, C::T2Template, C::T2Prisms}) {
+        TFrameRun run;
+        const std::string folder = run.Dir.Path("survey.2024");
+        std::filesystem::create_directory(folder);
+        const std::string grid = folder + "/elevation";
+        std::filesystem::copy_file(run.PlaneGrid, grid);
+        run.Args.GridFile = grid;
+        ASSERT_TRUE(run.RunWith(ZoneRules(computation))) << ZoneRules(computation).ZoneTag;
+        EXPECT_EQ(zonetest::ReadLines(run.ResultPath(computation)).at(6), "Grid name.............: " + grid);
+    }
+}
+
 TEST(ZoneFrame, HeaderFollowsTheDensityTypeAndTheHeightSettings)
 {
     TFrameRun run;
@@ -210,6 +225,17 @@ TEST(ZoneFrame, HeaderFollowsTheDensityTypeAndTheHeightSettings)
     EXPECT_EQ(lines[4], "Increment [m].........: 2.500000");
     EXPECT_EQ(lines[5], "Use interpolate height: NO");
     EXPECT_EQ(lines[15], ColumnLine("NTE2", "T2", true));
+    // The density line follows the zone's density list and the column line
+    // the run's density grid, each on its own: a list without "Const density"
+    // chosen and no density grid.
+    TFrameRun none;
+    none.Settings.ConstDensityType = false;
+    none.Settings.DensityGridText = "unused.grd";
+    ASSERT_TRUE(none.Run(C::T2Template));
+    const std::vector<std::string> noneLines = zonetest::ReadLines(none.ResultPath(C::T2Template));
+    ASSERT_GE(noneLines.size(), 16u);
+    EXPECT_EQ(noneLines[3], "Use density grid......: unused.grd");
+    EXPECT_EQ(noneLines[15].substr(82), "           T2");
 }
 
 TEST(ZoneFrame, EveryStationGetsARowPerComputationHeight)
@@ -256,7 +282,10 @@ TEST(ZoneFrame, StationHeightComesFromTheGridOrTheFileAndZeroBecomesTinyInT1AndT
         run.Stations(rules.Sphere ? "19.0 48.5 A 0\n19.05 48.55 B 510\n" : "1000 2000 A 0\n1050 2050 B 510\n");
         ASSERT_TRUE(run.Run(computation));
         ASSERT_EQ(run.Seen.size(), 2u);
-        const double tiny = rules.TinyBaseHeight ? 0.0001 : 0;
+        // T1 (both methods) and T2 by the template method only.
+        const bool tinyRule =
+            computation == C::T1Prisms || computation == C::T1Polyhedral || computation == C::T2Template;
+        const double tiny = tinyRule ? 0.0001 : 0;
         EXPECT_EQ(run.Seen[0].Hc, tiny) << rules.ZoneTag;
         EXPECT_EQ(run.Seen[1].Hc, 510) << rules.ZoneTag;
         const double hi = rules.Sphere ? 100 * 19.0 + 48.5 : PlaneHeight(1000, 2000);
@@ -270,6 +299,16 @@ TEST(ZoneFrame, StationHeightComesFromTheGridOrTheFileAndZeroBecomesTinyInT1AndT
     ASSERT_TRUE(run.Run(C::T2Template));
     EXPECT_EQ(run.Seen[1].Hc, run.Seen[1].Hi);
     EXPECT_NEAR(run.Seen[1].Hi, PlaneHeight(1050, 2050), 1e-3);
+    // The rule is on the base height: an interpolated height of 0 becomes
+    // 0.0001 whatever the file says.
+    for (C computation : {C::T2Template, C::T2Prisms}) {
+        TFrameRun sea;
+        zonetest::WriteGrid(sea.PlaneGrid, 61, 61, 0, 0, 50, [](double, double) { return 0; });
+        sea.Settings.UseInterpolatedHeight = true;
+        ASSERT_TRUE(sea.Run(computation));
+        ASSERT_EQ(sea.Seen.size(), 3u);
+        EXPECT_EQ(sea.Seen[0].Hc, computation == C::T2Template ? 0.0001 : 0.0) << ZoneRules(computation).ZoneTag;
+    }
 }
 
 TEST(ZoneFrame, RowsOfProjectedAndLongitudeLatitudeDataUnderPointAndComma)
@@ -310,7 +349,11 @@ TEST(ZoneFrame, RowsOfProjectedAndLongitudeLatitudeDataUnderPointAndComma)
 TEST(ZoneFrame, LinesThatAreNoStationsArePassedOverSilently)
 {
     TFrameRun run;
-    run.Stations("X Y NAME H\r\n\r\n1000 2000 A 500\r\nonly three items\r\n1050 2050 B\r\n1100;2100;C;520;extra\r\n");
+    // Numbers beyond the doubles are no numbers: their lines are passed over
+    // in the scan and in the station loop, whatever flags their conversion
+    // raised.
+    run.Stations("X Y NAME H\r\n\r\n1000 2000 A 500\r\nonly three items\r\n1e400 2000 X 500\r\n1050 2050 B\r\n"
+                 "1100;2100;C;520;extra\r\n1100 2100 Y -1e999\r\n");
     ASSERT_TRUE(run.Run(C::T2Template));
     ASSERT_EQ(run.Seen.size(), 2u);
     EXPECT_EQ(run.Seen[0].Name, "A");
@@ -339,13 +382,40 @@ TEST(ZoneFrame, LongPointNamesAndGridPathsAreUsedWhole)
     EXPECT_EQ(Fields(lines[16]).at(2), name);
 }
 
+TEST(ZoneFrame, NumbersWiderThanTheirFormatsAreWrittenWholeInTheCaptionAndTheHeader)
+{
+    const auto printed = [](const char* format, double a, double b = 0) {
+        std::vector<char> buffer(1000);
+        std::snprintf(buffer.data(), buffer.size(), format, a, b);
+        return std::string(buffer.data());
+    };
+    // A segment far wider than the zone: one ring of the zone's width.
+    TFrameRun run;
+    run.Args.Segment = 1e150;
+    ASSERT_TRUE(run.Run(C::T2Template));
+    const std::vector<std::string> lines = zonetest::ReadLines(run.ResultPath(C::T2Template));
+    ASSERT_GE(lines.size(), 13u);
+    EXPECT_EQ(lines[12], printed("Segment size [m]......: %lf", 1e150));
+    EXPECT_GT(lines[12].size(), 170u);
+    // An outer distance beyond the grid: the caption is set whole before the
+    // grid window is refused.
+    TFrameRun far;
+    far.Settings.Outer = 1e150;
+    testsupport::DialogScript script;
+    EXPECT_FALSE(far.Run(C::T2Template));
+    EXPECT_EQ(far.Window.Caption, printed("T2 (%8.2lf - %8.2lf m)", 0, 1e150));
+    EXPECT_EQ(script.Messages().size(), 1u);
+}
+
 TEST(ZoneFrame, SjtskDataInEitherFormGiveTheSameStationInScanAndLoop)
 {
     // A JTSK03 grid around S-JTSK Y 520 km, X 1210 km (in the negative form).
     for (C computation : {C::T1Prisms, C::T2Template, C::T2Prisms}) {
         TFrameRun run;
         const std::string grid = run.Dir.Path("jtsk.grd");
-        zonetest::WriteGrid(grid, 41, 41, -522000, -1212000, 100, [](double, double) { return 400; });
+        // A tilted plane: the station's height is read at the converted station.
+        zonetest::WriteGrid(grid, 41, 41, -522000, -1212000, 100,
+                            [](double x, double y) { return 400 + 0.01 * (x + 522000) + 0.02 * (y + 1212000); });
         run.Args.DataCoord = Sjtsk03Type;
         run.Args.GridCoord = Sjtsk03Type;
         run.Args.GridFile = grid;
@@ -369,6 +439,7 @@ TEST(ZoneFrame, SjtskDataInEitherFormGiveTheSameStationInScanAndLoop)
         EXPECT_EQ(stations[1].Tx, stations[0].Tx);
         EXPECT_EQ(stations[1].Ty, stations[0].Ty);
         EXPECT_EQ(stations[0].X, 1210000.5);  // the row keeps the values as read
+        for (const TZoneStation& station : stations) EXPECT_NEAR(station.Hi, 400 + 19.9975 + 39.99, 1e-6);
     }
 }
 
@@ -399,11 +470,107 @@ TEST(ZoneFrame, StationDensityFromTheDensityGridByItsCoordinateRules)
         ASSERT_TRUE(run.Run(C::T31Template));
         ASSERT_EQ(run.Seen.size(), 3u);
         EXPECT_NEAR(run.Seen[2].Density, 1.91 + 0.486, 1e-5);
+        // UTM 34 stations: looked up at their ETRS89 longitude and latitude
+        // (about 19.0 E, 48.5 N), not at the values as read.
+        run.Seen.clear();
+        run.Args.DataCoord = 7;
+        run.Stations("352300 5373000 A 500\n");
+        ASSERT_TRUE(run.Run(C::T31Template));
+        ASSERT_EQ(run.Seen.size(), 1u);
+        const TZoneStation& utm = run.Seen[0];
+        EXPECT_NEAR(utm.Tx, 19.0, 0.05);
+        EXPECT_NEAR(utm.Ty, 48.5, 0.05);
+        EXPECT_NEAR(utm.Density, utm.Tx / 10 + utm.Ty / 100, 1e-5);
+    }
+    // T31 with an S-JTSK03 density grid: the station's longitude and
+    // latitude are converted. The grid holds 2.2 within 50 km of the
+    // stations and 50 on its border nodes, so that a station looked up
+    // unconverted (far outside) would take another density.
+    {
+        TFrameRun run;
+        run.OnSphere();
+        TCoordinate engine;
+        double sx, sy;
+        engine.Transform(19.05, 48.55, sx, sy, Etrs89Type + 1, Sjtsk03Type + 1);
+        const double x0 = std::round(sx / 1000) * 1000 - 60000, y0 = std::round(sy / 1000) * 1000 - 60000;
+        zonetest::TGridInMemory density(25, 25, x0, y0, 5000, [&](double x, double y) {
+            const bool border = x < x0 + 2500 || x > x0 + 117500 || y < y0 + 2500 || y > y0 + 117500;
+            return border ? 50.0 : 2.2;
+        });
+        run.Settings.UseDensityGrid = true;
+        run.Settings.DensityGrid = &density.Grid;
+        run.Settings.DensityGridType = Sjtsk03Type;
+        ASSERT_TRUE(run.Run(C::T31Template));
+        ASSERT_EQ(run.Seen.size(), 3u);
+        for (const TZoneStation& station : run.Seen) EXPECT_NEAR(station.Density, 2.2, 1e-6);
+    }
+    // S-JTSK03 stations written positive with X first, on an S-JTSK03 grid
+    // with an S-JTSK03 density grid: looked up at the converted station.
+    {
+        TFrameRun run;
+        const auto tilted = [](double x, double) { return 2 + 0.0001 * (x + 522000); };
+        const std::string grid = run.Dir.Path("jtsk.grd");
+        zonetest::WriteGrid(grid, 41, 41, -522000, -1212000, 100, [](double, double) { return 400; });
+        zonetest::TGridInMemory density(41, 41, -522000, -1212000, 100, tilted);
+        run.Args.DataCoord = Sjtsk03Type;
+        run.Args.GridCoord = Sjtsk03Type;
+        run.Args.GridFile = grid;
+        run.Stations("1210000.5 520000.25 A 300\n");
+        run.Settings.UseDensityGrid = true;
+        run.Settings.DensityGrid = &density.Grid;
+        run.Settings.DensityGridType = Sjtsk03Type;
+        ASSERT_TRUE(run.RunWith(ZoneRules(C::T2Template)));
+        ASSERT_EQ(run.Seen.size(), 1u);
+        EXPECT_NEAR(run.Seen[0].Density, 2 + 0.0001 * 1999.75, 1e-6);
     }
     // Constant density.
     TFrameRun run;
     ASSERT_TRUE(run.Run(C::T2Template));
     EXPECT_EQ(run.Seen[0].Density, 2.67);
+}
+
+TEST(ZoneFrame, TheGridWindowIsTheStationsExtentWidenedByTheOuterDistance)
+{
+    struct Case {
+        const char* Name;
+        C Computation;
+        double XMin, YMin;
+        int Cols, Rows;
+    };
+    // Plane: stations from (1000, 2000) to (1100, 2100), outer distance 250 m,
+    // nodes 50 m apart from (0, 0); T1 adds a node on every side.
+    // Sphere: stations 19.0 E 47.8 N and 19.1 E 49.2 N, outer distance
+    // 76500 m, nodes 0.02 degrees apart from 16 E 46 N: d = 0.68798°, and e
+    // taken at the latitude 49.2 + d is 1.06782°, so the window runs from
+    // node 96 to 209 in longitude and from 55 to 195 in latitude.
+    const Case cases[] = {
+        {"T2 template", C::T2Template, 750, 1750, 13, 13},
+        {"T2 prisms", C::T2Prisms, 750, 1750, 13, 13},
+        {"T1 margin", C::T1Prisms, 700, 1700, 15, 15},
+        {"T31 template", C::T31Template, 17.92, 47.1, 114, 141},
+        {"T32 prisms", C::T32Prisms, 17.92, 47.1, 114, 141},
+    };
+    for (const Case& c : cases) {
+        TFrameRun run;
+        if (ZoneRules(c.Computation).Sphere) {
+            run.OnSphere();
+            zonetest::WriteGrid(run.SphereGrid, 251, 251, 16.0, 46.0, 0.02, [](double, double) { return 300; });
+            run.Stations("19.0 47.8 A 500\n19.1 49.2 B 510\n");
+            run.Settings.Outer = 76500;
+        }
+        bool prepared = false;
+        run.Prepare = [&](const TZoneCall& call) {
+            prepared = true;
+            EXPECT_EQ(call.Grid.InMemory, 1) << c.Name;
+            EXPECT_NEAR(call.Grid.XMin, c.XMin, 1e-9) << c.Name;
+            EXPECT_NEAR(call.Grid.YMin, c.YMin, 1e-9) << c.Name;
+            EXPECT_EQ(call.Grid.NumCols, c.Cols) << c.Name;
+            EXPECT_EQ(call.Grid.NumRows, c.Rows) << c.Name;
+            return true;
+        };
+        ASSERT_TRUE(run.Run(c.Computation)) << c.Name;
+        EXPECT_TRUE(prepared) << c.Name;
+    }
 }
 
 TEST(ZoneFrame, ProgressAndTheWindowsCaptionThroughTheCall)
@@ -736,6 +903,35 @@ TEST(ZoneFrame, FloatingPointErrorsEndTheCallWithTheirMessageAndKeepTheRowsSoFar
         ASSERT_EQ(rows.size(), 1u) << c.Message;
         EXPECT_EQ(Fields(rows[0]).at(2), "A");
     }
+}
+
+TEST(ZoneFrame, FlagsRaisedForAStationWithoutRowsDoNotEndTheCallAtTheNext)
+{
+    // The flags are tested before each row and belong to the station that
+    // writes it: a station skipped after an invalid operation (T1's model
+    // that cannot be built) leaves nothing that ends the call at the next.
+    TFrameRun run;
+    run.Compute = [](const TZoneCall&, const TZoneStation& s, TZoneRows& rows) {
+        if (s.Name == "B") {
+            volatile double zero = 0;
+            volatile double nan = zero / zero;
+            (void)nan;
+            return TStationEnd::Skipped;
+        }
+        return rows.Row(s.Heights[0], 1, 2) ? TStationEnd::Done : TStationEnd::EndCall;
+    };
+    EXPECT_TRUE(run.Run(C::T1Prisms));
+    const std::vector<std::string> rows = run.Rows(C::T1Prisms);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Fields(rows[1]).at(2), "C");
+    // Nor do flags left before the call by the caller's own work.
+    TFrameRun after;
+    after.OnSphere();
+    volatile double zero = 0;
+    volatile double infinite = 1 / zero;
+    (void)infinite;
+    EXPECT_TRUE(after.Run(C::T31Prisms));
+    EXPECT_EQ(after.Rows(C::T31Prisms).size(), 3u);
 }
 
 TEST(ZoneFrame, FlagsRaisedByTheWindowSystemDoNotCountAndTheComputationsStay)

@@ -6,14 +6,8 @@
 #include "platform/Application.h"
 #include "platform/SysUtils.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/ProgramWindows.h"
 #include "tests/zones/ZoneFixtures.h"
-#include "zones/Wt1.h"
-#include "zones/Wt2.h"
-#include "zones/Wt2p.h"
-#include "zones/Wt3i.h"
-#include "zones/Wt3ip.h"
-#include "zones/Wt3o.h"
-#include "zones/Wt3op.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +18,7 @@ using namespace platform;
 
 namespace {
 
-class StartUp : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        Application->CreateForm(Form1);
-        Application->CreateForm(FormT1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(FormT2p);
-        Application->CreateForm(Form3);
-        Application->CreateForm(Form3p);
-        Application->CreateForm(Form4);
-        Application->CreateForm(Form4p);
-    }
-};
-
-const auto* const kStartUp = ::testing::AddGlobalTestEnvironment(new StartUp);
+const auto* const kStartUp = testsupport::AddProgramWindows();
 
 constexpr double G = 0.006673;
 constexpr double PI = 3.141592653589793;
@@ -89,9 +68,10 @@ void SetControls(const TFiles& f, int dataCoord)
     for (TEdit* grid : {Form1->gridT3, Form1->gridT3o}) grid->SetText(f.SphereGrid);
     for (TEdit* segment : {Form1->txt_segt3i, Form1->txt_segt3o}) segment->SetText("30");
     for (TRadioGroup* density : {Form1->rg_dens3i, Form1->rg_dens3o}) density->SetItemIndex(1);
-    for (TEdit* increment : {Form1->txt_increment3i, Form1->txt_increment3o}) increment->SetText("0");
+    Form1->txt_increment3i->SetText("0");
+    Form1->txt_increment3o->SetText("50");
     for (TEdit* points : {Form1->txt_k3i, Form1->txt_k3o}) points->SetText("0");
-    Form1->chb_increment3o->SetChecked(true);  // one row at H + increment (0)
+    Form1->chb_increment3o->SetChecked(true);  // T32: one row at H + increment (50)
     Form1->txt_dist1->SetText("250");
     Form1->txt_dist2->SetText("5240");
     Form1->txt_dist3->SetText("28800");
@@ -212,7 +192,8 @@ TEST(ZoneWindows, CalcT3OfBothZonesWritesItsResultFile)
     lines = zonetest::ReadLines(files.Dir.Path("sphere_ntc32_28800_166730.dat"));
     ASSERT_EQ(lines.size(), 16u + 2);  // "Calc only Increment": one row a station
     EXPECT_EQ(lines[15], "           X            Y      Point          H         Hc       H-Hi        NTE32          T32");
-    EXPECT_NEAR(zonetest::Field(lines[17], 7), 0, 1e-4);
+    EXPECT_EQ(zonetest::Field(lines[17], 4), 450);
+    EXPECT_GT(zonetest::Field(lines[17], 7), 0);  // the empty cap of 50 m between the terrain and the point
 }
 
 TEST(ZoneWindows, ClickingCancelEndsTheCallWithTheRowsSoFar)
