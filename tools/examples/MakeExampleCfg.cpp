@@ -65,6 +65,13 @@ int main(int argc, char** argv)
         }
         app::TCfgValue value;
         value.Text = s.InExamples ? (examples / s.Text).string() : s.Text;
+        // A text field holds at most Width - 1 bytes: a longer path would be
+        // cut and point nowhere.
+        if (field->Kind == app::TCfgKind::Text && value.Text.size() >= field->Width) {
+            std::fprintf(stderr, "make_example_cfg: %s is longer than the %zu bytes that %s holds\n",
+                         value.Text.c_str(), field->Width - 1, s.Control);
+            return 1;
+        }
         value.Index = std::stoi(field->Kind == app::TCfgKind::Index || field->Kind == app::TCfgKind::Flag ? s.Text : "0");
         value.Checked = value.Index != 0;
         app::EncodeCfgField(record, *field, value);

@@ -95,7 +95,7 @@ std::vector<TStation> Stations()
         {"K1", ConeE, ConeN},
     };
     // The hilly cluster: a lattice with a fixed jitter, numbered as a survey
-    // numbers its points; 1011 stands on the mountain's top.
+    // numbers its points; 1010 stands near the mountain's top, 1022 on it.
     int number = 1001;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 7; ++col) {
