@@ -142,8 +142,7 @@ std::map<std::string, std::vector<unsigned char>> ReadBack(const TSurveyCopy& su
     const TResult a = ReadResult(t1a, T1, false, false), b = ReadResult(t1b, T1, false, false);
     if (a.Rows.size() == 9 && b.Rows.size() == 9) {
         EXPECT_NEAR(a.Rows[1].Last + b.Rows[1].Last, 0, 3 * Rounding + 1e-4);
-        EXPECT_NEAR(a.Rows[4].Last + b.Rows[4].Last, ConeT1(2.67, ConeRadius, ConeHeight, 250),
-                    2.67 * ConeModelError());
+        ExpectConeModel(a.Rows[4].Last + b.Rows[4].Last, 2.67);
     }
     return files;
 }

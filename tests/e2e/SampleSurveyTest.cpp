@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,23 @@ void PrintTo(const TComputation& c, std::ostream* out) { *out << Name(c); }
 class ConstantDensity : public Computation {};
 class OneValuedDensityGrid : public Computation {};
 
+// Holds two runs row by row: `rows` rows of the same stations at the same
+// computation heights and grid heights, whose values `values` compares.
+void ExpectRowPairs(const TResult& a, const TResult& b, std::size_t rows,
+                    const std::function<void(std::size_t i, const TRow& a, const TRow& b)>& values)
+{
+    ASSERT_EQ(a.Rows.size(), rows);
+    ASSERT_EQ(b.Rows.size(), rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        const TRow &ra = a.Rows[i], &rb = b.Rows[i];
+        SCOPED_TRACE(ra.Point + " at " + std::to_string(ra.Hc));
+        EXPECT_EQ(rb.Point, ra.Point);
+        EXPECT_EQ(rb.Hc, ra.Hc);
+        EXPECT_EQ(rb.HHi, ra.HHi) << "the same grid at the same station";
+        values(i, ra, rb);
+    }
+}
+
 }  // namespace
 
 // Twice the density gives twice every correction, at every computation
@@ -93,18 +111,11 @@ TEST_P(ConstantDensity, TwiceTheDensityGivesTwiceEveryCorrection)
     Sample.Type(Sample.W().txt_dens, "5.34");
     const TResult twice = Sample.Run(C.Zone, C.Method, false);
     EXPECT_EQ(twice.Header[3], "Use const density.....: 5.340000 [g.cm-3]");
-    ASSERT_EQ(single.Rows.size(), static_cast<std::size_t>(3 * stations));
-    ASSERT_EQ(twice.Rows.size(), single.Rows.size());
-    for (std::size_t i = 0; i < single.Rows.size(); ++i) {
-        const TRow &a = single.Rows[i], &b = twice.Rows[i];
-        SCOPED_TRACE(a.Point + " at " + std::to_string(a.Hc));
-        EXPECT_EQ(a.Point, b.Point);
+    ExpectRowPairs(single, twice, 3 * stations, [](std::size_t i, const TRow& a, const TRow& b) {
         EXPECT_EQ(a.Hc, a.H + 50.0 * (static_cast<int>(i % 3) - 1)) << "lowest first, the station's in the middle";
-        EXPECT_EQ(b.Hc, a.Hc);
-        EXPECT_EQ(b.HHi, a.HHi);
         EXPECT_NEAR(b.Nte, 2 * a.Nte, 3 * Rounding);
         EXPECT_NEAR(b.Last, 2 * a.Last, 3 * Rounding);
-    }
+    });
     if (C.Zone == T1 || C.Zone == T2) {
         ExpectFlatStations(single.ByPoint(), C.Zone, C.Method, 2.67);
         ExpectFlatStations(twice.ByPoint(), C.Zone, C.Method, 5.34);
@@ -192,18 +203,11 @@ TEST_P(OneValuedDensityGrid, ADensityGridOfOneValueGivesWhatTheConstantDensityGi
     Sample.Type(Sample.W().txt_densgrd, Sample.Survey.UniformDensityGrid("uniform.grd", 2.67));
     const TResult grid = Sample.Run(C.Zone, C.Method, true);
     EXPECT_EQ(grid.Header[3], "Use density grid......: " + Sample.Survey.Path("uniform.grd"));
-    ASSERT_EQ(grid.Rows.size(), static_cast<std::size_t>(stations));
-    ASSERT_EQ(constant.Rows.size(), grid.Rows.size());
-    for (std::size_t i = 0; i < grid.Rows.size(); ++i) {
-        const TRow &a = constant.Rows[i], &b = grid.Rows[i];
-        SCOPED_TRACE(a.Point);
-        EXPECT_EQ(b.Point, a.Point);
-        EXPECT_EQ(b.Hc, a.Hc);
-        EXPECT_EQ(b.HHi, a.HHi);
+    ExpectRowPairs(constant, grid, stations, [](std::size_t, const TRow& a, const TRow& b) {
         // 2.67 as a 4-byte float differs from 2.67 by 3e-8 of it.
         EXPECT_NEAR(b.Nte, a.Nte, 2 * Rounding + 1e-7 * std::fabs(a.Nte));
         EXPECT_EQ(b.Last, 2.67) << "the station's density";
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleSurvey, ConstantDensity, ::testing::ValuesIn(kConstantDensity), ParamName);
@@ -239,16 +243,10 @@ TEST_P(Methods, TemplateAndPrismsAgree)
     const TResult prisms = Sample.Run(zone, TMethod::Prisms, false);
     EXPECT_EQ(tpl.Value("Calculation method"), "Template method");
     EXPECT_EQ(prisms.Value("Calculation method"), "Triangular prisms method");
-    ASSERT_EQ(tpl.Rows.size(), static_cast<std::size_t>(SurveyStations));
-    ASSERT_EQ(prisms.Rows.size(), tpl.Rows.size());
-    for (std::size_t i = 0; i < tpl.Rows.size(); ++i) {
-        const TRow &a = tpl.Rows[i], &b = prisms.Rows[i];
-        SCOPED_TRACE(a.Point);
-        EXPECT_EQ(b.Point, a.Point);
-        EXPECT_EQ(b.HHi, a.HHi) << "the same grid at the same station";
+    ExpectRowPairs(tpl, prisms, SurveyStations, [](std::size_t, const TRow& a, const TRow& b) {
         EXPECT_NEAR(b.Nte, a.Nte, MethodTolerance(a.Nte));
         EXPECT_NEAR(b.Last, a.Last, MethodTolerance(a.Last));
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleSurvey, Methods, ::testing::Values(T2, T31, T32),
@@ -272,17 +270,14 @@ TEST(SampleSurvey, TheDensityGridGivesEveryStationItsDensity)
     std::vector<TResult> zones = {prisms};
     for (TZone zone : {T2, T31, T32}) zones.push_back(sample.Run(zone, TMethod::Template, true));
     zones.push_back(sample.Run(T2, TMethod::Prisms, true));
-    ASSERT_EQ(unit.Rows.size(), static_cast<std::size_t>(SurveyStations));
-    for (const TResult& z : zones) ASSERT_EQ(z.Rows.size(), unit.Rows.size());
+    for (const TResult& z : zones) ASSERT_EQ(z.Rows.size(), static_cast<std::size_t>(SurveyStations));
     const double change = 5e-4 + DensitySlope * 250;  // the printed Di's rounding and the zone's change
-    for (std::size_t i = 0; i < unit.Rows.size(); ++i) {
-        const TRow& p = prisms.Rows[i];
-        SCOPED_TRACE(p.Point);
+    ExpectRowPairs(unit, prisms, SurveyStations, [&](std::size_t i, const TRow& u, const TRow& p) {
         EXPECT_GE(p.Last, DensityLow);
         EXPECT_LE(p.Last, DensityHigh);
         for (const TResult& z : zones) EXPECT_NEAR(z.Rows[i].Last, p.Last, 1e-3 + 1e-9) << "the same station's density";
-        EXPECT_NEAR(p.Nte, p.Last * unit.Rows[i].Nte, change * 2 * 2 * PI * G * 250 + 2 * Rounding);
-    }
+        EXPECT_NEAR(p.Nte, p.Last * u.Nte, change * 2 * 2 * PI * G * 250 + 2 * Rounding);
+    });
     ExpectFlatStations(prisms.ByPoint(), T1, TMethod::Prisms, 0);
     ExpectFlatStations(zones.back().ByPoint(), T2, TMethod::Prisms, 0);
 }

@@ -46,25 +46,26 @@ inline double ConeT1(double rho, double a, double h, double R)
     return 2 * PI * G * rho * (flank + layer);
 }
 
-// The model's error at K1 [mGal, per g.cm-3]. The triangulated cone lies
-// below the cone (a linear interpolant of the concave flank), by at most
-// (slope / 2) · r² / s at the distance s, r = 7.07 m the circumradius of a
-// triangle of the 10 m grid (the second-order bound of linear interpolation,
-// the flank's curvature being slope / s), and by at most 0.05 s on the
-// triangles at the apex. That missing mass lies at the depth slope · s, where
-// the kernel is slope / ((1 + slope²)^(3/2) s²): integrated over the flank it
-// comes to at most
-//   2 pi G [slope² r² / (2 (1 + slope²)^(3/2)) / s0 + 0.05 slope s0 / (1 + slope²)^(3/2)]
-// with s0 = 14 m the reach of the apex's triangles: 0.0066 + 0.0098 per
-// g.cm-3. The nodes' 0.1 m steps change no node by more than 0.05 m:
-// at most 2 pi G · 0.05 = 0.0021 (a layer of that thickness). The kink at the
-// rim and the 360-gon at 250 m add less than 1e-3.
-inline double ConeModelError()
+// The model's T1 at K1 lies above the closed form: linear interpolation
+// over the grid's triangles leaves the concave flank below the cone. By how
+// much depends on the diagonal that the triangulation chooses in each
+// square cell of the 10 m grid, most in the four cells at the apex: a
+// quadrature of the grid's surface for every choice there
+// (tests/e2e/cone_reference.py, heights in the grid's 0.1 m steps) gives
+// 0.026 to 0.069 mGal at 2.67 g.cm-3 [here per g.cm-3].
+inline constexpr double ConeModelLow = 0.026 / 2.67, ConeModelHigh = 0.069 / 2.67;
+// What that quadrature leaves out: the 360-gon at 250 m (below 1e-4 mGal),
+// the choices in the other cells beyond the four ways it tries, the row's
+// rounding.
+inline constexpr double ConeModelSlack = 0.002;
+
+// Checks T1 at K1 (of density rho) against the closed form and the model's
+// error.
+inline void ExpectConeModel(double t1, double rho)
 {
-    const double slope = ConeHeight / ConeRadius, r = 10 / std::sqrt(2.0), s0 = 14;
-    const double k = std::pow(1 + slope * slope, 1.5);
-    const double flank = slope * slope * r * r / (2 * k) / s0 + 0.05 * slope * s0 / k;
-    return 2 * PI * G * (flank + 0.05) + 1e-3;
+    const double closed = ConeT1(rho, ConeRadius, ConeHeight, 250);
+    EXPECT_GE(t1, closed + rho * ConeModelLow - ConeModelSlack) << "closed form " << closed;
+    EXPECT_LE(t1, closed + rho * ConeModelHigh + ConeModelSlack) << "closed form " << closed;
 }
 
 // Checks the rows of F1, F2 and F3 of a zone's result with constant density
@@ -131,7 +132,7 @@ inline void ExpectConeT1(const TRow& row, double rho)
     const double apex = PlainHeight + ConeHeight;
     ASSERT_EQ(row.Hc, apex);
     EXPECT_EQ(row.HHi, 0.0);
-    EXPECT_NEAR(row.Last, ConeT1(rho, ConeRadius, ConeHeight, 250), rho * ConeModelError());
+    ExpectConeModel(row.Last, rho);
     EXPECT_NEAR(row.Nte + row.Last, Cylinder(rho, 250, apex, apex), 2 * Rounding);
 }
 
