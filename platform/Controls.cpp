@@ -79,7 +79,10 @@ bool TControl::Focused() const { return W && W->hasFocus(); }
 void TControl::Detach()
 {
     if (W) {
-        QObject::disconnect(W, nullptr, nullptr, nullptr);
+        // Only the control's own connections, whose context is the widget:
+        // what others connected stays (Qt's accessibility cache drops a
+        // widget when its destroyed signal reaches it).
+        QObject::disconnect(W, nullptr, W, nullptr);
         W->removeEventFilter(W->findChild<QObject*>(QStringLiteral("morvel_focus_filter")));
     }
 }
@@ -293,7 +296,7 @@ void TRadioGroup::Click(int index)
 void TRadioGroup::Detach()
 {
     TControl::Detach();
-    if (Buttons != nullptr) QObject::disconnect(Buttons, nullptr, nullptr, nullptr);
+    if (Buttons != nullptr) QObject::disconnect(Buttons, nullptr, W, nullptr);
 }
 
 // ---------------------------------------------------------------- TGroupBox

@@ -72,7 +72,6 @@ protected:
 private:
     TWinControl* ParentControl;
     std::string ControlName;
-    bool VisibleFlag = true;
 };
 
 // A control that holds other controls.

@@ -2,19 +2,28 @@
 
 #include "SysUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace platform {
 
+namespace {
+
+constexpr std::size_t SignatureBytes = 3;  // EF BB BF
+
+}  // namespace
+
+// The buffer holds at least the signature, so that the first fill can show
+// it whole.
 TStreamReader::TStreamReader(const std::string& path, std::size_t bufferSize)
-    : Buffer(bufferSize == 0 ? 4096 : bufferSize)
+    : Buffer(bufferSize == 0 ? 4096 : std::max(bufferSize, SignatureBytes))
 {
     File = std::fopen(path.c_str(), "rb");
     if (File == nullptr) throw EFOpenError(FileOpenErrorMessage(path, errno));
     // Skip a UTF-8 signature at the start of the file.
-    if (Fill() && Len >= 3 && static_cast<unsigned char>(Buffer[0]) == 0xEF &&
+    if (Fill() && Len >= SignatureBytes && static_cast<unsigned char>(Buffer[0]) == 0xEF &&
         static_cast<unsigned char>(Buffer[1]) == 0xBB && static_cast<unsigned char>(Buffer[2]) == 0xBF)
-        Pos = 3;
+        Pos = SignatureBytes;
 }
 
 TStreamReader::~TStreamReader() { Close(); }

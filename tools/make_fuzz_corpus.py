@@ -3,8 +3,10 @@
 
 Small valid grid files of both formats and a few edge shapes (the smallest
 grids, blank nodes, other orientations, files cut short, headers that claim
-far more nodes than the file holds), and points of every coordinate type for
-the coordinate engine. The output is the same on every run; the folders are
+far more nodes than the file holds), points of every coordinate type for
+the coordinate engine, station data files, files for the coordinate range
+check, and configuration records laid out from the field table of
+app/CfgRecord.h. The output is the same on every run; the folders are
 emptied first. Run from the repository's root or from tools/:
 
     python3 tools/make_fuzz_corpus.py
@@ -12,6 +14,7 @@ emptied first. Run from the repository's root or from tools/:
 
 import math
 import os
+import re
 import shutil
 import struct
 
@@ -122,6 +125,171 @@ def transform_seeds():
     return seeds
 
 
+def station_seeds():
+    """Station data files: both decimal separators, every item separator, S-JTSK either way, longitude/latitude."""
+    seeds = {}
+    seeds["dot_blanks_crlf"] = (
+        b"X Y NAME H\r\n"
+        b"1210000.50 520000.25 A1 300.5\r\n"
+        b"1211000 521500 A2 310\r\n"
+        b"1209500.125 519000.875 A3 320.75\r\n")
+    seeds["dot_semicolons_commas_lf"] = (
+        b"  -521000.5;-1211000.25 ; B1;310.5  \n"
+        b"-520000,-1210000,B2,305\n"
+        b"-519500\t-1209800\t\tB3\t299.25\n")
+    seeds["comma_decimals"] = (
+        b"400000,5 1200000,5 P1 300,25\r\n"
+        b"400100,75;1200200,5;P2;301\r\n"
+        b"-400200,125 -1200300,5 P3 302,5\r\n")
+    seeds["sjtsk_positive_and_negative_cr"] = (
+        b"1200000 400000 POS 300\r"
+        b"-400000 -1200000 NEG 300\r"
+        b"400000 1200000 SWAP 300\r"
+        b"-1200000 -400000 NEGSWAP 300\r")
+    seeds["lonlat_degrees"] = (
+        b"lon lat name height\n"
+        b"19.0015 48.4996 L1 650.5\n"
+        b"17.1077 48.1486 L2 140\n"
+        b"22.2587 49.0632 L3 1210.25\n"
+        b"15 46 EDGE 0\n")
+    seeds["projected_gk_utm"] = (
+        b"3647000 5376000 G15 400\n"
+        b"4352300.5 5376000.25 G21 410\n"
+        b"352259.923 5373807.168 U34 420\n"
+        b"794000 5379000 U33 430\n")
+    seeds["bom_mixed_line_ends_no_final_end"] = (
+        b"\xef\xbb\xbf-521000 -1211000 C1 300\r\n"
+        b"-521100 -1211100 C2 301\n"
+        b"\n"
+        b"-521200 -1211200 C3 302\r"
+        b"\r\n"
+        b"-521300 -1211300 C4 303")
+    seeds["long_names"] = (
+        b"-521000 -1211000 " + b"N" * 120 + b" 300\n"
+        b"-521100 -1211100 " + b"\xc5\xbd" * 60 + b" 301\n"
+        b"-521200 -1211200 " + b"M" * 300 + b" 302\n")
+    seeds["quotes_exponents_extra_items"] = (
+        b"1 2 \"P 1\" 3\n"
+        b"\"a b\" 1 2 3\n"
+        b"1e2 -2.5E1 A.B 3e+1 extra 7\n"
+        b"+5 -.5 N 5.\n"
+        b"1e309 2 OVER 3\n"
+        b"1e-320 -1e-330 UNDER 0\n")
+    seeds["not_stations"] = (
+        b"# comment\n"
+        b"100 200 P1\n"
+        b"100 200 P1 high\n"
+        b"   ;;  \t \n"
+        b"\x01\x02 1 2 3 4 \x7f\n"
+        b"inf nan N 0x10\n")
+    return seeds
+
+
+def range_seeds():
+    """Files for the coordinate range check: a valid file of each box, lines it skips, lines it cuts."""
+    seeds = {}
+    seeds["sjtsk_positive_x_first"] = b"1200000 400000 1 300\n1125000 160000 2 310\n"
+    seeds["sjtsk_negative_y_first"] = b"-400000 -1200000 1 300\n-600000 -1340000 2 310\n"
+    seeds["gk15"] = b"3700000 5400000 1 300\n3632000 5530000 2 301\n"
+    seeds["gk21"] = b"4300000 5400000 1 300\n4618000 5291000 2 301\n"
+    seeds["utm"] = b"500000 5400000 1 300\n0 9999999 2 0\n"
+    seeds["lonlat"] = b"19.5 48.5 1 300\n15 46 2 0\n23 51 3 0\n"
+    seeds["lonlat_west_of_box"] = b"19.5 48.5 1 300\n14.9 48.5 2 300\n19 48 3 0\n"
+    seeds["skipped_lines"] = (
+        b"/ comment 1 2 3 4\n"
+        b"\t19 48 1 0\n"
+        b"\xef\xbb\xbf19 48 1 0\n"
+        b"19 48 1\n"
+        b"19 48 NAME 0\n"
+        b"19;48;1;0\n"
+        b"\n"
+        b"19,5\t48,5 1 300\n")
+    seeds["decimal_commas"] = b"400000,5 1200000,5 1 300\n"
+    seeds["long_lines_in_pieces"] = (
+        b" " * 120 + b"19.5 48.5 1 300\n"
+        + b"1" * 126 + b"\n"
+        + b"19.5 48.5 1 " + b"0" * 130 + b"\n")
+    seeds["exponents_colons_signs"] = b"1.95e1 +4.85E+1 -1e0 3:00\n-19.5 -48.5 1 0\n"
+    seeds["no_final_line_end"] = b"19.5 48.5 1 300"
+    seeds["empty"] = b""
+    return seeds
+
+
+def cfg_fields():
+    """The record's fields (name, offset, width, kind) as app/CfgRecord.h lays them out."""
+    with open(os.path.join(ROOT, "app", "CfgRecord.h"), encoding="utf-8") as f:
+        header = f.read()
+    fields = [(n, int(o), int(w), k) for n, o, w, k in
+              re.findall(r'\{"(\w*)", (\d+), (\d+), TCfgKind::(\w+)\}', header)]
+    size = int(re.search(r"CfgRecordSize = (\d+);", header).group(1))
+    assert fields and fields[-1][1] + fields[-1][2] == size
+    return fields, size
+
+
+# A value for each field of a record a user might have saved; fields not
+# named take the value of their kind below.
+CFG_VALUES = {
+    "dataPath": "/data/\u017dilina/stations.dat",
+    "CMB_dataCoord": 1, "gridT0": "/grids/t2.grd", "CMB_gridCoord": 1, "seg": 30.0, "CHB_T2": 1,
+    "gridT3": "/grids/t31.grd", "CHB_T3": 1, "gridT3o": "/grids/t32.grd", "CHB_T3o": 1,
+    "CMB_FormatT2": 1, "CMB_FormatT3i": 1, "CMB_FormatT3o": 1, "txt_grdt1": "/grids/t1", "cmb_gridt1": 1,
+    "CHB_T1": 1, "txt_segt3i": 3.0, "txt_segt3o": 30.0, "cmb_formatt1": 1,
+    "txt_dist0": 0.0, "txt_dist1": 250.0, "txt_dist2": 5240.0, "txt_dist3": 28800.0, "txt_dist4": 166730.0,
+    "rg_calc1": 1, "rg_dens1": 1, "rg_dens2": 1, "rg_dens3i": 1, "rg_dens3o": 1,
+    "txt_densgrd": "/grids/density.grd", "txt_dens": 2.67,
+    "txt_subt1": "10 50 100", "txt_subt2": "500 1000 2500", "txt_subt31": "10000", "txt_subt32": "50000 100000",
+    "txt_k1": 2, "txt_increment1": 10.0, "txt_k2": 0, "txt_increment2": 0.5, "chb_increment2": 1,
+}
+KIND_DEFAULTS = {"Text": "", "Index": 0, "Points": 0, "Number": 1.0, "Segment": 0.0, "Flag": 0, "Reserved": 0}
+
+
+def cfg_record(changes=None):
+    """A whole record from CFG_VALUES, with `changes` (name: value, or name: raw bytes) over it."""
+    fields, size = cfg_fields()
+    values = dict(CFG_VALUES, **(changes or {}))
+    out = bytearray(size)
+    for name, offset, width, kind in fields:
+        v = values.get(name, KIND_DEFAULTS[kind])
+        if isinstance(v, bytes):
+            data = v
+        elif kind == "Text":
+            data = v.encode("utf-8") + b"\0"
+        elif kind in ("Index", "Points"):
+            data = struct.pack("<i", v)
+        elif kind in ("Number", "Segment"):
+            data = struct.pack("<d", v)
+        else:
+            data = struct.pack("<B", v)
+        assert len(data) <= width, name
+        out[offset:offset + len(data)] = data
+    return bytes(out)
+
+
+def cfg_seeds():
+    """Configuration records: whole, cut short at field boundaries, longer, and with values at their limits."""
+    fields, size = cfg_fields()
+    offset = {name: o for name, o, _, _ in fields}
+    whole = cfg_record()
+    seeds = {"whole": whole, "empty": b"", "trailing_bytes": whole + b"\xff" * 99}
+    for name in ("CMB_dataCoord", "seg", "txt_dist0", "txt_subt1", "txt_k1", "chb_increment1"):
+        seeds["ends_before_" + name] = whole[:offset[name]]
+    seeds["ends_inside_txt_dist4"] = whole[:offset["txt_dist4"] + 3]
+    seeds["limits_numbers"] = cfg_record({
+        "txt_dist2": math.nan, "txt_dist3": math.inf, "txt_dens": -math.inf, "txt_increment1": 5e-324,
+        "txt_increment2": 1e300, "txt_dist0": -0.0, "txt_dist1": 0.1 + 0.2,
+        "txt_increment3i": -1.7976931348623157e308})
+    seeds["limits_segments"] = cfg_record({
+        "seg": -1.0, "txt_segt3i": -0.5, "txt_segt3o": math.nan})
+    seeds["segment_infinite"] = cfg_record({"seg": math.inf})
+    seeds["limits_items_and_flags"] = cfg_record({
+        "CMB_dataCoord": 11, "cmb_densgrd": 50, "rg_calc2": 7, "cmb_inter1": -3, "rg_dens1": 0,
+        "txt_k3o": -2147483648, "txt_k3i": 2147483647, "CHB_T1": 0xff, "": 0x5a, "chb_increment1": 2})
+    seeds["texts_full_width"] = cfg_record({
+        "dataPath": b"a" * 256, "txt_densgrd": b"d" * 253 + "\u017d".encode("utf-8"),
+        "gridT0": b"g" * 254 + "\u017d".encode("utf-8"), "txt_subt2": b"\x80" * 512})
+    return seeds
+
+
 def write(target, seeds):
     folder = os.path.join(CORPUS, target)
     shutil.rmtree(folder, ignore_errors=True)
@@ -139,6 +307,11 @@ def main():
     write("geosoft_header", geo)
     write("load_grid", grids)
     write("transform", transform_seeds())
+    write("data_line", station_seeds())
+    write("coord_range", range_seeds())
+    cfg = cfg_seeds()
+    write("cfg_record", cfg)
+    write("cfg_window", cfg)
 
 
 if __name__ == "__main__":

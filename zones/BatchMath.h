@@ -1,20 +1,31 @@
-// log(1 + x) and the two-argument arc tangent of whole arrays, four values at
-// a time with the vector variants of the C library's math (glibc's libmvec)
-// on processors with AVX2, two at a time with its SSE2 variants otherwise.
-// The results agree with the scalar functions within their rounding (libmvec
+// The vector math of the zone kernels: the vector variants of the C
+// library's math (glibc's libmvec) that the polyhedron kernels call, whether
+// the processor runs their AVX2 variants, and log(1 + x) and the
+// two-argument arc tangent of whole arrays, four values at a time on
+// processors with AVX2, two at a time with the SSE2 variants otherwise. The
+// results agree with the scalar functions within their rounding (libmvec
 // keeps to 4 ulp).
+//
+// No inline function here: the planar kernel's AVX2 unit, built for another
+// instruction set than the rest of the program, includes this header too, and
+// the linker would keep either unit's copy of such a function for both.
 #pragma once
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 
 // The vector variants by their vector-ABI names: "b" the SSE2 variant (two
-// lanes, present on every x86-64), "d" the AVX2 variant (four lanes).
+// lanes, present on every x86-64), "d" the AVX2 variant (four lanes), which
+// only code built for AVX2 may call.
 extern "C" {
+__m128d _ZGVbN2v_log(__m128d);
+__m128d _ZGVbN2v_atan(__m128d);
 __m128d _ZGVbN2v_log1p(__m128d);
 __m128d _ZGVbN2vv_atan2(__m128d, __m128d);
-__m256d _ZGVdN4v_log1p(__m256d);
-__m256d _ZGVdN4vv_atan2(__m256d, __m256d);
+__attribute__((target("avx2"))) __m256d _ZGVdN4v_log(__m256d);
+__attribute__((target("avx2"))) __m256d _ZGVdN4v_atan(__m256d);
+__attribute__((target("avx2"))) __m256d _ZGVdN4v_log1p(__m256d);
+__attribute__((target("avx2"))) __m256d _ZGVdN4vv_atan2(__m256d, __m256d);
 }
 #endif
 

@@ -6,12 +6,7 @@
 
 #if defined(__x86_64__) && defined(__GLIBC__)
 #define MORVEL_POLYHEDRON_VECTOR_MATH 1
-#include <immintrin.h>
-
-extern "C" {
-__m128d _ZGVbN2v_log(__m128d);
-__m128d _ZGVbN2v_atan(__m128d);
-}
+#include "zones/BatchMath.h"
 #endif
 
 namespace zones {
@@ -54,8 +49,7 @@ bool PolyhedronGravityLinearDensityBaseline(const int* faces, const double* vert
 bool PolyhedronAvx2Available()
 {
 #if MORVEL_POLYHEDRON_VECTOR_MATH
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
+    return HasAvx2();
 #else
     return false;
 #endif

@@ -3,14 +3,8 @@
 // from PolyhedronLinear.cpp after the processor was asked.
 #include "zones/PolyhedronLinearBuilds.h"
 
+#include "zones/BatchMath.h"
 #include "zones/PolyhedronLinearKernel.h"
-
-#include <immintrin.h>
-
-extern "C" {
-__m256d _ZGVdN4v_log(__m256d);
-__m256d _ZGVdN4v_atan(__m256d);
-}
 
 namespace zones {
 namespace {

@@ -65,4 +65,12 @@ bool RunSphericalPrisms(TZoneComputation zone, const TZoneArguments& args, const
     return RunZoneFrame(ZoneRules(zone), args, settings, fields, hooks, part);
 }
 
+bool RunSphericalPrisms(TZoneComputation zone, const TZoneArguments& args, TRunSettings settings, double inner,
+                        double outer, TProgressFields& fields, const TProgressHooks& hooks)
+{
+    settings.Inner = inner;
+    settings.Outer = outer;
+    return RunSphericalPrisms(zone, args, settings, fields, hooks);
+}
+
 }  // namespace zones

@@ -33,4 +33,9 @@ bool SphericalPrismSums(TPrismSettings& s, TPrismWorkspace& w, double lat0, doub
 bool RunSphericalPrisms(TZoneComputation zone, const TZoneArguments& args, const TRunSettings& settings,
                         TProgressFields& fields, const TProgressHooks& hooks);
 
+// The same with the window's arguments inner and outer [m] in place of the
+// run parameters' distances.
+bool RunSphericalPrisms(TZoneComputation zone, const TZoneArguments& args, TRunSettings settings, double inner,
+                        double outer, TProgressFields& fields, const TProgressHooks& hooks);
+
 }  // namespace zones

@@ -121,24 +121,36 @@ std::string FormatRow(bool geographic, bool densityGrid, char decimalSeparator, 
 bool TResultFile::Create(const std::string& path)
 {
     Close();
+    Fault = false;
     // Binary mode: the line ends are written as CR LF by WriteLine.
     File = std::fopen(path.c_str(), "wb");
     return File != nullptr;
 }
 
-void TResultFile::WriteLine(const std::string& line)
+bool TResultFile::WriteLine(const std::string& line)
 {
-    if (File == nullptr) return;
-    std::fwrite(line.data(), 1, line.size(), File);
-    std::fwrite("\r\n", 1, 2, File);
+    if (File == nullptr || Fault) return false;
+    // The counts say whether the C library took the bytes; its error flag
+    // is set by the same failures, so there is no second test to make.
+    if (std::fwrite(line.data(), 1, line.size(), File) != line.size() || std::fwrite("\r\n", 1, 2, File) != 2)
+        Fault = true;
+    return !Fault;
 }
 
-void TResultFile::Close()
+bool TResultFile::Flush()
 {
-    if (File != nullptr) {
-        std::fclose(File);
-        File = nullptr;
-    }
+    if (File == nullptr || Fault) return false;
+    if (std::fflush(File) != 0) Fault = true;
+    return !Fault;
+}
+
+bool TResultFile::Close()
+{
+    if (File == nullptr) return !Fault;
+    // fclose writes what is still buffered: its result covers that flush.
+    if (std::fclose(File) != 0) Fault = true;
+    File = nullptr;
+    return !Fault;
 }
 
 }  // namespace zones

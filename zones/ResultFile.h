@@ -53,8 +53,13 @@ std::string ColumnLine(const std::string& resultName, const std::string& tailNam
 std::string FormatRow(bool geographic, bool densityGrid, char decimalSeparator, double x, double y,
                       const std::string& name, double h, double hc, double hMinusHi, double result, double last);
 
-// The open result file. Closed by its destructor, so that every exit of a
-// computation keeps the rows written so far.
+// The open result file. Every write is checked: a line that the C library
+// could not take whole, a flush or a close that failed (a full disk, an I/O
+// error, a file size limit) leaves the file failed for good, and the caller
+// ends its computation. The lines go through the C library's buffer, so a
+// fault shows at the write that hands a full buffer to the system, at
+// Flush() or at Close(). The destructor closes a file still open without a
+// word, so that every exit of a computation keeps the rows written so far.
 class TResultFile {
 public:
     TResultFile() = default;
@@ -65,12 +70,18 @@ public:
     // Creates the file anew (an existing one is overwritten); false when it
     // cannot be created.
     bool Create(const std::string& path);
-    // Writes the line and CR LF.
-    void WriteLine(const std::string& line);
-    void Close();
+    // Writes the line and CR LF; false once a write has failed.
+    bool WriteLine(const std::string& line);
+    // Hands the buffered lines to the system; false once a write has failed.
+    bool Flush();
+    // Closes the file; false when a write, the last flush or the close
+    // failed.
+    bool Close();
+    bool Failed() const { return Fault; }
 
 private:
     std::FILE* File = nullptr;
+    bool Fault = false;
 };
 
 }  // namespace zones

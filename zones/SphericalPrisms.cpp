@@ -1,9 +1,9 @@
 #include "zones/SphericalPrisms.h"
 
-#include "coordinates/Geolat.h"
 #include "grids/Gridimport.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
+#include "zones/DataFile.h"
 #include "zones/PolyhedronGravity.h"
 #include "zones/ZoneFrame.h"
 
@@ -107,13 +107,27 @@ constexpr TClipRow ClipRows[] = {
 // Corners of the triangle's edges 1, 2, 3 (1-based corner numbers).
 constexpr int EdgeCorners[3][2] = {{1, 2}, {1, 3}, {2, 3}};
 
-bool RowMatches(const TClipRow& row, const bool inside[3], const bool outside[3], int cuts)
+// counts[k]: the cut points that edge k + 1 gave. A corner whose chord lies
+// within the tolerance below the circle's is both inside and outside, and a
+// row can then match by its corners and total count while one of the edges
+// it reads gave fewer cut points than it takes: what that buffer place holds
+// (zeros, a rejected candidate off the edge, the other circle's cut) would
+// become a vertex far from the triangle, even at the centre of the sphere.
+// Such a row does not match; a later one that fits the triangle, with the
+// corner on the other side, does. Every other triangle reads only cut points
+// that its edges gave.
+bool RowMatches(const TClipRow& row, const bool inside[3], const bool outside[3], const int counts[3])
 {
     for (int c = 0; c < 3; ++c) {
         const bool wanted = row.Inside & (1 << c);
         if (wanted ? !inside[c] : !outside[c]) return false;
     }
-    return row.OrMore ? cuts >= row.Cuts : cuts == row.Cuts;
+    const int cuts = counts[0] + counts[1] + counts[2];
+    if (row.OrMore ? cuts < row.Cuts : cuts != row.Cuts) return false;
+    for (const TPiece& piece : row.Pieces)
+        for (const TCutRef& ref : {piece.P, piece.Q})
+            if (ref.Edge != 0 && ref.Index >= counts[ref.Edge - 1]) return false;
+    return true;
 }
 
 const TPrismPoint& Corner(const TPrismWorkspace& w, int triangle, int corner)
@@ -187,17 +201,17 @@ void SetPrismFaces(int* faces, int& length)
 namespace {
 
 // The density grid's value at a point of ETRS89 longitude and latitude, by
-// the stations' rule of zones T31 and T32: taken as it is for an ETRS89
-// density grid, else converted into the grid's type (the S-JTSK pair in its
-// X > Y order), with the geographic flag for the longitude/latitude types.
+// the stations' rule of zones T31 and T32 (zones::StationDensity): taken as
+// it is for an ETRS89 density grid, else converted into the grid's type (the
+// S-JTSK pair in its S-JTSK form), with the geographic flag for the
+// longitude/latitude types.
 double DensityAt(const TPrismSettings& s, double lon, double lat)
 {
     const int type = s.DensityGridCoord;
-    double x = lon, y = lat;
-    if (type != 10) s.Coordinate->Transform(lon, lat, x, y, 11, static_cast<unsigned>(type + 1));
-    if ((type == 0 || type == 1) && y > x) std::swap(x, y);
-    const std::uint8_t geographic = type == 8 || type == 9 || type == 10 ? 1 : 0;
-    return s.DensityGrid->Interpolate(x, y, s.Method, geographic);
+    double x, y;
+    ToDensityType(*s.Coordinate, Etrs89Type, type, lon, lat, x, y);
+    if (type == SjtskType || type == Sjtsk03Type) SjtskForm(x, y);
+    return s.DensityGrid->Interpolate(x, y, s.Method, IsGeographicType(type) ? 1 : 0);
 }
 
 void BuildPrism(const TPrismSettings& s, const TPrismPoint* const top[3], double* terrain, double* cap,
@@ -347,7 +361,12 @@ int Clip(const TPrismSettings& s, TPrismWorkspace& w, int triangle, const TRingC
     auto all = [&d](auto test) { return test(d[0]) && test(d[1]) && test(d[2]); };
     if (all([&](double x) { return x <= chordIn + ChordTolerance; })) return -1;
     if (all([&](double x) { return x >= chordOut - ChordTolerance; })) return 0;
-    if (all([&](double x) { return x >= chordIn - ChordTolerance && x <= chordOut + ChordTolerance; })) {
+    // Without an inner circle (psi in of at most the angular tolerance) every
+    // corner within the outer one is in the ring, also a corner at the
+    // station: the inner bound would leave a triangle round such a corner to
+    // the rows, of which none takes three corners inside.
+    const bool inner = s.PsiIn > AngleTolerance;
+    if (all([&](double x) { return (!inner || x >= chordIn - ChordTolerance) && x <= chordOut + ChordTolerance; })) {
         BuildWholePrism(s, w, triangle, w.Slots[0].Density);
         SetPrismFaces(w.Slots[0].Faces, w.Slots[0].FaceCount);
         return 1;
@@ -359,17 +378,15 @@ int Clip(const TPrismSettings& s, TPrismWorkspace& w, int triangle, const TRingC
         for (const TPiece& piece : row.Pieces) {
             if (piece.Kind == TPieceKind::None) break;
             TPrismSlot& slot = w.Slots[n];
-            const TPrismPoint* p = w.Cuts[piece.P.Edge - 1];
-            const TPrismPoint* q = w.Cuts[piece.Q.Edge - 1];
             switch (piece.Kind) {
             case TPieceKind::Whole: BuildWholePrism(s, w, triangle, slot.Density); break;
             case TPieceKind::TwoCorners:
-                BuildPrismTwoCorners(s, w, triangle, piece.A, piece.B, p, piece.P.Index, slot.Terrain, slot.Cap,
-                                     slot.Density);
+                BuildPrismTwoCorners(s, w, triangle, piece.A, piece.B, w.Cuts[piece.P.Edge - 1], piece.P.Index,
+                                     slot.Terrain, slot.Cap, slot.Density);
                 break;
             case TPieceKind::OneCorner:
-                BuildPrismOneCorner(s, w, triangle, piece.A, p, piece.P.Index, q, piece.Q.Index, slot.Terrain,
-                                    slot.Cap, slot.Density);
+                BuildPrismOneCorner(s, w, triangle, piece.A, w.Cuts[piece.P.Edge - 1], piece.P.Index,
+                                    w.Cuts[piece.Q.Edge - 1], piece.Q.Index, slot.Terrain, slot.Cap, slot.Density);
                 break;
             case TPieceKind::None: break;
             }
@@ -382,15 +399,16 @@ int Clip(const TPrismSettings& s, TPrismWorkspace& w, int triangle, const TRingC
     // a corner is inside when its chord is below c, outside when it is at
     // least c - tol.
     auto tryCircle = [&](TCircle circle, double c) {
-        int cuts = 0;
-        for (int edge = 1; edge <= 3; ++edge) cuts += CutEdgeWithCircle(s, w, triangle, edge, c, w.Cuts[edge - 1]);
+        int counts[3];
+        for (int edge = 1; edge <= 3; ++edge)
+            counts[edge - 1] = CutEdgeWithCircle(s, w, triangle, edge, c, w.Cuts[edge - 1]);
         const bool inside[3] = {d[0] < c, d[1] < c, d[2] < c};
         const bool outside[3] = {d[0] >= c - ChordTolerance, d[1] >= c - ChordTolerance, d[2] >= c - ChordTolerance};
         for (const TClipRow& row : ClipRows)
-            if (row.Circle == circle && RowMatches(row, inside, outside, cuts)) return build(row);
+            if (row.Circle == circle && RowMatches(row, inside, outside, counts)) return build(row);
         return -1;
     };
-    if (s.PsiIn > AngleTolerance) {
+    if (inner) {
         const int n = tryCircle(TCircle::Inner, chordIn);
         if (n >= 0) return n;
     }

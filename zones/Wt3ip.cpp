@@ -12,9 +12,6 @@ bool TForm3p::CalcT3Prisms(const std::string& DataFile, int DataCoord, const std
                            double Outer, int Interp)
 {
     constexpr auto zone = zones::TZoneComputation::T31Prisms;
-    zones::TRunSettings settings = ReadRunSettings(zone);
-    settings.Inner = Inner;
-    settings.Outer = Outer;
-    return zones::RunSphericalPrisms(zone, {DataFile, DataCoord, GridFile, 0, 0, Interp}, settings, *this,
-                                     ProgressHooks());
+    return zones::RunSphericalPrisms(zone, {DataFile, DataCoord, GridFile, 0, 0, Interp}, ReadRunSettings(zone), Inner,
+                                     Outer, *this, ProgressHooks());
 }

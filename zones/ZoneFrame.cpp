@@ -26,6 +26,7 @@ const char* const CancelQuestion = "Cancel calculation?";
 namespace {
 
 constexpr const char* OpenError = "Error by opening file ";
+constexpr const char* WriteError = "Error by writing file ";
 constexpr const char* TemplateLine = "Calculation method....: Template method";
 constexpr const char* PrismsLine = "Calculation method....: Triangular prisms method";
 
@@ -283,6 +284,8 @@ void TZoneRows::WriteRow(double hc, double result, double second)
 
 bool TZoneRows::AfterRow()
 {
+    // A row that the result file could not take ends the call at once.
+    if (File.Failed()) return false;
     if (!Rules.AskAfterRow) return true;
     return CancelPoint();
 }
@@ -369,6 +372,9 @@ bool RunZoneFrame(const TZoneRules& rules, const TZoneArguments& args, const TRu
         return false;
     }
     for (const std::string& line : HeaderLines(Header(rules, args, settings, gridFile))) out.WriteLine(line);
+    // The header is handed to the system before the first station: a full
+    // disk shows before the computing, not after it.
+    bool goOn = out.Flush();
 
     // The stations.
     TZoneStation station;
@@ -379,7 +385,7 @@ bool RunZoneFrame(const TZoneRules& rules, const TZoneArguments& args, const TRu
     TZoneRows rows(rules, settings, fields, out, station, geographicRows, separator);
     int read = 0;
     std::string line;
-    while (!reader->EndOfStream()) {
+    while (goOn && !reader->EndOfStream()) {
         line = reader->ReadLine();
         CleanDataLine(line, separator);
         if (!ParseDataLine(line, station.X, station.Y, station.Name, station.H)) continue;
@@ -393,22 +399,31 @@ bool RunZoneFrame(const TZoneRules& rules, const TZoneArguments& args, const TRu
                         station.Heights);
         station.Density = StationDensity(settings, engine, fields.TargetType, methodCode, station.Tx, station.Ty);
 
-        switch (part.ComputeStation(call, station, rows)) {
-        case TStationEnd::Done: break;
-        case TStationEnd::Skipped: continue;
-        case TStationEnd::EndCall: return true;
-        case TStationEnd::FailCall: return false;
+        const TStationEnd end = part.ComputeStation(call, station, rows);
+        if (out.Failed() || end == TStationEnd::EndCall) break;
+        if (end == TStationEnd::FailCall) {
+            goOn = false;
+            break;
         }
+        if (end == TStationEnd::Skipped) continue;
 
         Call(hooks.SetPosition, read);
         LetMessagesThrough();
-        if (fields.AbortRequested != 0) return true;
-        if (fields.CancelRequested != 0) {
-            if (rules.StationEnd == TStationEndRule::EndWithoutQuestion) return true;
-            if (CancelConfirmed(fields)) return true;
-        }
+        if (fields.AbortRequested != 0) break;
+        if (fields.CancelRequested != 0 &&
+            (rules.StationEnd == TStationEndRule::EndWithoutQuestion || CancelConfirmed(fields)))
+            break;
     }
-    return true;
+
+    // Every end but an exception's closes the file here. One that could not
+    // be written whole (the header, a row, or what was still buffered) ends
+    // the run, whatever the stations' end said; it keeps what the device
+    // took.
+    if (!out.Close()) {
+        platform::ShowMessage(WriteError + fields.OutFileName);
+        return false;
+    }
+    return goOn;
 }
 
 }  // namespace zones

@@ -26,7 +26,9 @@
 //                    Skipped   no rows because the station's model could not
 //                              be built: no progress step, no cancel check;
 //                    EndCall   Row() or CancelPoint() returned false: the call
-//                              ends as after its last station (true);
+//                              ends as after its last station (true), or
+//                              with false when the result file could not
+//                              take a row (the frame shows its message);
 //                    FailCall  a confirmed cancel inside the T31/T32 prism
 //                              cell loop: the call ends with false, which
 //                              ends the run.
@@ -227,7 +229,8 @@ public:
     }
     // Tests the floating-point flags and the row's values, then writes it.
     void WriteRow(double hc, double result, double second);
-    // The after-row cancel rule of the rules; false: end the call now.
+    // The after-row cancel rule of the rules; false: end the call now (also
+    // when the result file failed).
     bool AfterRow();
     // Messages through, then the cancel question when Cancel was clicked (or
     // the end without a question when the program closes). False: end the call.

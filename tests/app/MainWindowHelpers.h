@@ -69,6 +69,7 @@ struct TCall {
     int PointsAround = 0;
     double SegmentSize = 0;
     TGridImport* DensityGrid = nullptr;
+    int DensityCols = 0, DensityRows = 0;  // of the density grid, read during the call (the run releases it)
     bool WindowEnabled = true;
 
     // The zone and the subzone's distances, e.g. "T2 250-1000".
@@ -134,6 +135,10 @@ private:
         call.PointsAround = W.PointsAround;
         call.SegmentSize = W.SegmentSize;
         call.DensityGrid = W.DensityGrid;
+        if (W.DensityGrid != nullptr) {
+            call.DensityCols = W.DensityGrid->NumCols;
+            call.DensityRows = W.DensityGrid->NumRows;
+        }
         call.WindowEnabled = W.Enabled();
         Calls.push_back(call);
         return Answer ? Answer(Calls.back(), Calls.size() - 1) : true;
@@ -143,7 +148,7 @@ private:
 };
 
 // Checks exactly the zones named (1 T1, 2 T2, 3 T31, 4 T32).
-inline void CheckZones(TForm1& w, std::initializer_list<int> zones)
+inline void CheckZones(TForm1& w, const std::vector<int>& zones)
 {
     platform::TCheckBox* boxes[] = {w.CHB_T1, w.CHB_T2, w.CHB_T3, w.CHB_T3o};
     for (int i = 0; i < 4; ++i) boxes[i]->SetChecked(std::find(zones.begin(), zones.end(), i + 1) != zones.end());

@@ -5,6 +5,7 @@
 #include "platform/FloatingPoint.h"
 #include "tests/app/MainWindowHelpers.h"
 #include "tests/support/DialogScript.h"
+#include "tests/zones/WriteFaults.h"
 #include "zones/Wt1.h"
 #include "zones/Wt2.h"
 #include "zones/Wt2p.h"
@@ -75,7 +76,9 @@ TEST(RunControlTable, SubzonesChecksAndZonesInOrder)
         Strings rings;
         Strings messages;
     };
-    auto only = [](std::initializer_list<int> zones, std::function<void(TForm1&)> more = {}) {
+    // The zones are copied: the array behind a braced list lives only as long
+    // as the call that it is written in.
+    auto only = [](std::vector<int> zones, std::function<void(TForm1&)> more = {}) {
         return [zones, more](TForm1& w) {
             CheckZones(w, zones);
             if (more) more(w);
@@ -524,6 +527,34 @@ TEST_F(RunControl, AFailingZoneStopsTheRunAndEarlierResultFilesStay)
     EXPECT_TRUE(W->Enabled());
 }
 
+// T1 computed on its progress window, its first subzone's result file on a
+// full device: the computation's message ends the run, so T1's second
+// subzone and T2 are not run, and the window is enabled again.
+TEST_F(RunControl, AResultFileThatCannotBeWrittenStopsTheRun)
+{
+    // Flat terrain around the two stations, both at (-400000, -1200000) in
+    // the S-JTSK form.
+    gridtest::SurferGrid(201, 201, -401000, -1201000, 10, 10, [](int, int) { return 300.0f; })
+        .Bytes()
+        .Write(Dir.Path("t1.grd"));
+    int t1Calls = 0;
+    W->ZoneCalls.CalcT1 = [&t1Calls](const std::string& d, int dc, const std::string& g, int gc, int i) {
+        ++t1Calls;
+        return FormT1->CalcT1(d, dc, g, gc, i);
+    };
+    CheckZones(*W, {1, 2});
+    W->txt_subt1->SetText("100");
+    const std::string result = Dir.Path("stations_ntc1_0_100.dat");
+    if (const std::string why = writefault::FullDeviceAt(result); !why.empty()) GTEST_SKIP() << why;
+    Calc();
+    EXPECT_EQ(t1Calls, 1);
+    EXPECT_TRUE(Fakes.Calls.empty());
+    EXPECT_EQ(Script.Messages(), Strings{"Error by writing file " + result});
+    EXPECT_TRUE(Script.Exceptions().empty());
+    EXPECT_TRUE(W->Enabled());
+    EXPECT_FALSE(W->RunActive());
+}
+
 TEST_F(RunControl, DensityGridIsLoadedOnceAndOnlyForACheckedZoneThatUsesIt)
 {
     // An unchecked zone's density type does not matter: nothing is loaded,
@@ -547,8 +578,8 @@ TEST_F(RunControl, DensityGridIsLoadedOnceAndOnlyForACheckedZoneThatUsesIt)
     ASSERT_EQ(Fakes.Calls.size(), 3u);
     TGridImport* grid = Fakes.Calls[0].DensityGrid;
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->NumCols, 3);
-    EXPECT_EQ(grid->NumRows, 3);
+    EXPECT_EQ(Fakes.Calls[0].DensityCols, 3);
+    EXPECT_EQ(Fakes.Calls[0].DensityRows, 3);
     for (const TCall& c : Fakes.Calls) EXPECT_EQ(c.DensityGrid, grid);
     EXPECT_EQ(Fakes.Calls[0].UseDensityGrid, 0);  // T1 and T31 keep constant density
     EXPECT_EQ(Fakes.Calls[0].ConstDensity, 2.2);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <string>
@@ -457,6 +458,15 @@ bool WriteSparse(const std::string& path, std::int64_t offset, const gridtest::T
     return ok;
 }
 
+// A Surfer 6 grid of nx x ny nodes one unit apart from (0, 0), written as
+// its header alone; WriteSparse then gives the file its length and nodes.
+std::string SurferHeaderOnly(const TTempDir& dir, const std::string& name, std::int16_t nx, std::int16_t ny)
+{
+    const std::string path = dir.Path(name);
+    gridtest::TSurferGrid{nx, ny, 0, nx - 1.0, 0, ny - 1.0, {}}.Bytes().Write(path);
+    return path;
+}
+
 // Loads the grid on disk and expects 2.25 (see below) in its last cell at
 // (x, y), with no message.
 void ExpectLastCellOnDisk(const std::string& path, double x, double y)
@@ -482,9 +492,7 @@ TEST(GridLoad, NodesBeyondTwoGigabytes)
     TTempDir dir;
     {
         const std::int16_t nx = 32767, ny = 20000;
-        const std::string path = dir.Path("big.grd");
-        gridtest::TSurferGrid header{nx, ny, 0, nx - 1.0, 0, ny - 1.0, {}};
-        header.Bytes().Write(path);
+        const std::string path = SurferHeaderOnly(dir, "big.grd", nx, ny);
         const std::int64_t row = 4 * std::int64_t{nx};
         const std::int64_t last = 56 + row * (ny - 2) + 4 * (nx - 2);
         gridtest::TBytes below, above;
@@ -512,4 +520,40 @@ TEST(GridLoad, NodesBeyondTwoGigabytes)
             GTEST_SKIP() << "no sparse files here";
         ExpectLastCellOnDisk(path, nv - 1.75, ne - 1.5);
     }
+}
+
+// A grid whose nodes need more than the 2147483647 bytes that memory may
+// hold stays on disk with the default reserve, and gives the values that a
+// small window of it held in memory gives, bit for bit, by every method. The
+// Surfer 6 grid of 32767 x 17000 nodes (2.2e9 bytes of nodes) is a hole
+// (nodes 0) but for an 8 x 8 block of a rough surface near its end.
+TEST(GridLoad, AGridBeyondTheMemoryLimitStaysOnDiskAndAgreesWithAWindowInMemory)
+{
+    TTempDir dir;
+    const std::int16_t nx = 32767, ny = 17000;
+    const std::string path = SurferHeaderOnly(dir, "huge.grd", nx, ny);
+    const int c0 = nx - 20, r0 = ny - 12;  // the block's first node
+    const std::int64_t size = 56 + 4 * std::int64_t{nx} * ny;
+    for (int r = 0; r < 8; ++r) {
+        gridtest::TBytes row;
+        for (int c = 0; c < 8; ++c) row.Put(static_cast<float>(50 + 3 * c * c - 2 * c * r + 0.5 * r * r * r));
+        if (!WriteSparse(path, 56 + 4 * ((r0 + r) * std::int64_t{nx} + c0), row, size))
+            GTEST_SKIP() << "no sparse files here";
+    }
+    testsupport::DialogScript script;
+    TGridImport whole, window;
+    ASSERT_TRUE(whole.LoadGrid(path, 0, 0, 0, 0, 0));
+    EXPECT_EQ(whole.InMemory, 0);
+    ASSERT_TRUE(window.LoadGrid(path, c0 + 2, c0 + 5, r0 + 2, r0 + 5, 3));
+    ASSERT_EQ(window.InMemory, 1);
+    for (std::uint32_t method : {TGridImport::NodeMean, TGridImport::InverseDistance, TGridImport::Bilinear,
+                                 TGridImport::Bicubic, TGridImport::BicubicSpline})
+        for (double x = c0 + 2.25; x < c0 + 5; x += 0.5)
+            for (double y = r0 + 2.1; y < r0 + 5; y += 0.7) {
+                const double onDisk = whole.Interpolate(x, y, method, 0);
+                const double held = window.Interpolate(x, y, method, 0);
+                EXPECT_EQ(std::memcmp(&onDisk, &held, sizeof onDisk), 0)
+                    << method << " at " << x << ", " << y << ": " << onDisk << " on disk, " << held << " held";
+            }
+    EXPECT_TRUE(script.Messages().empty());
 }

@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -159,6 +162,34 @@ TEST_F(ControlsTest, CloseEventCanKeepTheFormOpen)
     Form.Widget()->close();  // as from the window frame
     EXPECT_FALSE(Form.Showing());
     EXPECT_EQ(closes, 2);
+}
+
+// A form cuts its controls' own handlers off before its widgets go, but not
+// what others connected to those widgets: Qt's accessibility cache follows
+// each widget's destroyed signal to drop what it keeps of it (cut off, it
+// kept every widget of every form ever destroyed, which the fuzz target
+// cfg_window, a new main window for every input, showed as memory that
+// grew without end).
+TEST(FormLifetime, WidgetsStillTellOthersThatTheyGo)
+{
+    QObject watcher;
+    std::vector<std::string> gone;
+    {
+        TForm form;
+        TGroupBox* group = form.Add<TGroupBox>(&form, "GroupBox1", "Data");
+        const std::vector<TControl*> controls = {
+            form.Add<TCheckBox>(group, "chb", "Box"),
+            form.Add<TComboBox>(group, "cmb", std::vector<std::string>{"a", "b"}),
+            form.Add<TRadioGroup>(group, "rg", "Type", std::vector<std::string>{"a", "b"}),
+            form.Add<TButton>(group, "btn", "Go"),
+        };
+        for (TControl* c : controls) {
+            const std::string name = c->Widget()->objectName().toStdString();
+            QObject::connect(c->Widget(), &QObject::destroyed, &watcher, [&gone, name] { gone.push_back(name); });
+        }
+    }
+    std::sort(gone.begin(), gone.end());
+    EXPECT_EQ(gone, (std::vector<std::string>{"btn", "chb", "cmb", "rg"}));
 }
 
 TEST(OpenDialog, ScriptedHandlerAndStartFolder)

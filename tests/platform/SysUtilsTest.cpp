@@ -173,6 +173,25 @@ TEST(StreamReader, ReadsLinesOfEveryEndAndSkipsTheSignature)
     std::remove(path.c_str());
 }
 
+// A buffer smaller than the signature still skips it (the fuzz target
+// data_line found the signature read as text through buffers of 1 and 2
+// bytes).
+TEST(StreamReader, SkipsTheSignatureWhateverTheBufferSize)
+{
+    const std::string path = "stream_reader_signature.txt";
+    {
+        std::ofstream f(path, std::ios::binary);
+        f << "\xEF\xBB\xBF" << "a\r\nb";
+    }
+    for (std::size_t size : {1, 2, 3}) {
+        TStreamReader reader(path, size);
+        std::vector<std::string> lines;
+        while (!reader.EndOfStream()) lines.push_back(reader.ReadLine());
+        EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"})) << size;
+    }
+    std::remove(path.c_str());
+}
+
 TEST(StreamReader, MissingFileRaisesTheFileOpenError)
 {
     try {

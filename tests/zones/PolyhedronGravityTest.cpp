@@ -599,14 +599,16 @@ TEST(PolyhedronGravity, PrismPairEqualsTwoCalls)
             EXPECT_LT(Distance(capped, c1), RoundingBound(StandardPrism, cap, c.P));
         }
     }
-    // Bottoms that differ: taken apart, exactly as two calls.
+    // Bottoms that differ in any coordinate: taken apart, exactly as two calls.
     const TVertices a = FlatPrism({{{0, 0, 50}, {0, 100, 60}, {100, 0, 70}}});
-    TVertices b = a;
-    b[11] = -5;
-    TVector ga{}, gb{};
-    zones::PrismPairGravity(a.data(), b.data(), 30, 30, 200, ga.data(), gb.data());
-    EXPECT_EQ(ga, Kernel(StandardPrism, a, {30, 30, 200}));
-    EXPECT_EQ(gb, Kernel(StandardPrism, b, {30, 30, 200}));
+    for (int i = 9; i < 18; ++i) {
+        TVertices b = a;
+        b[static_cast<std::size_t>(i)] -= 5;
+        TVector ga{}, gb{};
+        zones::PrismPairGravity(a.data(), b.data(), 30, 30, 200, ga.data(), gb.data());
+        EXPECT_EQ(ga, Kernel(StandardPrism, a, {30, 30, 200})) << i;
+        EXPECT_EQ(gb, Kernel(StandardPrism, b, {30, 30, 200})) << i;
+    }
 }
 
 // No floating-point flag over many prisms of every kind the zones build,

@@ -273,11 +273,13 @@ TEST(PrismSphere, ResultFileOfBothZones)
     };
     for (const Case& c : cases) {
         TPrismCall call([](double, double) { return 400; }, TwoStations);
-        call.Settings.Inner = c.Inner;
-        call.Settings.Outer = c.Outer;
+        // The window's arguments stand in the run parameters' distances.
+        call.Settings.Inner = 1;
+        call.Settings.Outer = 2;
         call.Settings.Increment = 100;
         testsupport::DialogScript script;
-        ASSERT_TRUE(call.Run(c.Zone));
+        ASSERT_TRUE(RunSphericalPrisms(c.Zone, call.Args, call.Settings, c.Inner, c.Outer, call.Fields,
+                                       call.Window.Hooks()));
         EXPECT_TRUE(script.Messages().empty());
         EXPECT_EQ(call.Fields.OutFileName, call.Dir.Path(c.File));
         EXPECT_EQ(call.Window.Caption, c.Caption);

@@ -9,6 +9,8 @@
 #include "platform/Messages.h"
 #include "tests/grids/GridFiles.h"
 #include "tests/support/DialogScript.h"
+#include "tests/zones/HomogeneousPolyhedronReference.h"
+#include "tests/zones/Quadrature.h"
 #include "zones/PolyhedronGravity.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +338,31 @@ TEST(SphericalPrisms, CornerExactlyOnACircle)
     CheckPrisms(*scene, corners, 0.25, {Op(2, Cut(3, 0), Cut(1, 0)), Op(3, Cut(2, 0), Cut(3, 1))}, "on the circle");
 }
 
+// A corner whose chord lies within the tolerance below a circle's is inside
+// and outside at once. The first row by corners and count would then read a
+// cut point that an edge did not give (the edge from that corner into the
+// circle); the prisms are those of the row that takes the corner as inside.
+TEST(SphericalPrisms, CornerWithinTheToleranceBelowACircle)
+{
+    const double justInside = 0.25 - 5e-13;  // the tolerance is 1e-12
+    const double psi = AngleOfChord(0.25);
+    const TRowCase cases[] = {
+        // Corner 1 inside the inner circle, corner 2 on it, corner 3 outside:
+        // the piece beyond the circle between edges 2 and 3.
+        {"inner", true, {{0, -0.1, 300}, {-justInside, 0, 500}, {-0.6, 0.3, 700}}, 1,
+         {Op(3, Cut(2, 0), Cut(3, 0))}},
+        // Corner 1 on the outer circle, corner 2 inside, corner 3 outside:
+        // the quadrilateral inside it.
+        {"outer", false, {{justInside, 0, 300}, {0, 0.1, 500}, {0.6, 0.3, 700}}, 2,
+         {Tp(1, 2, Cut(3, 0)), Op(1, Cut(3, 0), Cut(2, 0))}},
+    };
+    for (const TRowCase& c : cases) {
+        auto scene = c.Inner ? Scene(c.Corners, psi, 1.2) : Scene(c.Corners, 0, psi);
+        EXPECT_EQ(ClipTriangle(scene->S, scene->W, 0), c.Result) << c.Name;
+        CheckPrisms(*scene, c.Corners, 0.25, c.Prisms, c.Name);
+    }
+}
+
 // Two cut points of an edge come nearer to its first corner first, whichever
 // way the edge runs; heights are linear along the edge; a touching edge has
 // one cut point and a missing one none.
@@ -369,20 +396,66 @@ TEST(SphericalPrisms, CutEdgeWithCircleOrdersAndInterpolates)
 }
 
 // An inner distance of 0 (or not above 1e-8 rad) cuts no inner circle: a
-// triangle round the station within the outer circle is one whole prism; one
-// reaching beyond the outer circle is clipped by it alone.
+// triangle round the station within the outer circle is one whole prism, also
+// with a corner at the station (a station on a grid node); one reaching
+// beyond the outer circle is clipped by it alone, also from a corner at the
+// station.
 TEST(SphericalPrisms, InnerDistanceZero)
 {
     const TPlanePoint around[3] = {{0, 0.2, 10}, {0.2, -0.1, 20}, {-0.2, -0.1, 30}};
+    const TPlanePoint atStation[3] = {{0, 0, 10}, {0.2, -0.1, 20}, {-0.2, -0.1, 30}};
     const TPlanePoint beyond[3] = {{0, 0.2, 10}, {0.5, -0.1, 20}, {-0.2, -0.1, 30}};
+    const TPlanePoint beyondFromStation[3] = {{0, 0, 10}, {0.5, -0.1, 20}, {-0.2, -0.1, 30}};
     const double psiOut = AngleOfChord(0.25);
     for (double psiIn : {0.0, 5e-9}) {
-        auto whole = Scene(around, psiIn, AngleOfChord(0.75));
-        EXPECT_EQ(ClipTriangle(whole->S, whole->W, 0), 1);
-        CheckPrisms(*whole, around, 0, {Wp()}, "around the station");
-        auto clipped = Scene(beyond, psiIn, psiOut);
-        EXPECT_EQ(ClipTriangle(clipped->S, clipped->W, 0), 2);  // corner 2 outside: the row of 1 and 3 inside
-        CheckPrisms(*clipped, beyond, 0.25, {Tp(3, 1, Cut(1, 0)), Op(3, Cut(1, 0), Cut(3, 0))}, "beyond");
+        for (const auto* corners : {&around, &atStation}) {
+            auto whole = Scene(*corners, psiIn, AngleOfChord(0.75));
+            EXPECT_EQ(ClipTriangle(whole->S, whole->W, 0), 1) << psiIn;
+            CheckPrisms(*whole, *corners, 0, {Wp()}, "round the station");
+        }
+        // Corner 2 outside: the row of 1 and 3 inside.
+        for (const auto* corners : {&beyond, &beyondFromStation}) {
+            auto clipped = Scene(*corners, psiIn, psiOut);
+            EXPECT_EQ(ClipTriangle(clipped->S, clipped->W, 0), 2) << psiIn;
+            CheckPrisms(*clipped, *corners, 0.25, {Tp(3, 1, Cut(1, 0)), Op(3, Cut(1, 0), Cut(3, 0))}, "beyond");
+        }
+    }
+}
+
+// An outer circle of pi + 1e-8 rad or more reaches round the sphere: it is
+// not cut, so a triangle that would need its cut gives no prism, while one
+// whose corners all lie in the ring is still whole. Station at the north
+// pole; the circle of pi + 1e-3 rad is the small one of 1e-3 rad round the
+// south pole.
+TEST(SphericalPrisms, OuterCircleRoundTheSphereIsNotCut)
+{
+    auto nearSouthPole = [](double angle, double azimuth, double h) {
+        return TPrismPoint{std::sin(angle) * std::cos(azimuth), std::sin(angle) * std::sin(azimuth), -std::cos(angle),
+                           h};
+    };
+    struct TCase {
+        double PsiOut;
+        double Angle1;  // of corner 1 from the south pole; corners 2 and 3 at 3e-3 and 4e-3
+        int Result;
+    };
+    const TCase cases[] = {
+        {Pi + 1e-3, 2e-4, 0},    // corner 1 beyond the circle: a cut would be needed
+        {Pi + 1e-3, 3.5e-3, 1},  // all in the ring: whole
+        {Pi - 1e-3, 2e-4, 2},    // below pi the same circle is cut (corners 2, 3 inside, 2 cuts)
+    };
+    for (const TCase& c : cases) {
+        TPrismSettings s;
+        s.PsiIn = 0;
+        s.PsiOut = c.PsiOut;
+        SphereUnitVector(90, 0, s.U);
+        TPrismWorkspace w;
+        w.Corners[0] = nearSouthPole(c.Angle1, 0, 100);
+        w.Corners[1] = nearSouthPole(3e-3, 2, 200);
+        w.Corners[2] = nearSouthPole(4e-3, 4, 300);
+        w.Triangles[0][0] = 0;
+        w.Triangles[0][1] = 1;
+        w.Triangles[0][2] = 2;
+        EXPECT_EQ(ClipTriangle(s, w, 0), c.Result) << c.PsiOut << " " << c.Angle1;
     }
 }
 
@@ -498,6 +571,27 @@ TEST(SphericalPrisms, PrismDensities)
         EXPECT_NEAR(w.Slots[0].Density, f(x, y), 1e-5) << type;
     }
 
+    // The longitude/latitude types are looked up with the geographic flag,
+    // on which the bicubic spline's window depends: on a curved grid its
+    // value is the grid's with the flag, not without it.
+    s.Method = TGridImport::BicubicSpline;
+    for (int type : {8, 10}) {
+        double x = lon, y = lat;
+        if (type != 10) coordinate.Transform(lon, lat, x, y, 11, static_cast<unsigned>(type + 1));
+        const double x0 = x - 0.1037, y0 = y - 0.0962;  // the centre inside a cell
+        const std::string path = dir.Path("curved" + std::to_string(type) + ".grd");
+        auto curved = [](double gx, double gy) { return 2.5 + 0.4 * std::sin(90 * gx) * std::cos(70 * gy); };
+        Write(LonLatGrid(21, 21, x0, y0, 0.01, curved), path);
+        auto grid = LoadGrid(path, false);
+        s.DensityGrid = grid.get();
+        s.DensityGridCoord = type;
+        ASSERT_EQ(ClipTriangle(s, w, 1), 1);
+        ASSERT_EQ(ClipTriangle(s, w, 0), 1);
+        const double withFlag = grid->Interpolate(x, y, TGridImport::BicubicSpline, 1);
+        EXPECT_GT(std::fabs(withFlag - grid->Interpolate(x, y, TGridImport::BicubicSpline, 0)), 1e-7) << type;
+        EXPECT_NEAR(w.Slots[0].Density, withFlag, 1e-9) << type;
+    }
+
     // Constant density: every slot, also of a clipped triangle, carries it.
     TPrismSettings constant = Station(etrs.get(), lat0, lon0, 0, 2500, 0);
     constant.Density = 2.4;
@@ -557,17 +651,19 @@ TEST(SumPrisms, EmptyAndZeroSumsStayNegativeZero)
     EXPECT_TRUE(topo == 0 && std::signbit(topo));
     EXPECT_GT(cap, 0);
 
-    s = Station(high.get(), 49, 19, 1000, 8000, 0);
-    EXPECT_TRUE(SumPrisms(s, w, topo, cap));
-    EXPECT_TRUE(cap == 0 && std::signbit(cap));
-    EXPECT_NE(topo, 0);
-
+    // With the density grid no cap prism counts, also where the workspace
+    // still holds the cap prisms of the constant density above.
     s = Station(high.get(), 49, 19, 1000, 8000, 200);
     TCoordinate coordinate;
     s.UseDensityGrid = true;
     s.DensityGrid = high.get();  // any grid will do: its value 400 as density
     s.DensityGridCoord = 10;
     s.Coordinate = &coordinate;
+    EXPECT_TRUE(SumPrisms(s, w, topo, cap));
+    EXPECT_TRUE(cap == 0 && std::signbit(cap));
+    EXPECT_NE(topo, 0);
+
+    s = Station(high.get(), 49, 19, 1000, 8000, 0);
     EXPECT_TRUE(SumPrisms(s, w, topo, cap));
     EXPECT_TRUE(cap == 0 && std::signbit(cap));
     EXPECT_NE(topo, 0);
@@ -638,43 +734,41 @@ namespace {
 // segment of density rho between the radii r1 and r2 and the angular radii
 // psi1 and psi2. The angular integral of (r - r' cos psi) r'^2 sin psi / l^3
 // is closed, with l^2 = r^2 + r'^2 - 2 r r' cos psi, from the primitive
-// -(l - (r^2 - r'^2) / l) / (2 r^2 r') in cos psi; the radial one is taken by
-// 24-point Gauss-Legendre, on a smooth integrand while psi1 > 0.
+// -(l - (r^2 - r'^2) / l) / (2 r^2 r') in cos psi (taken in long double); the
+// radial one is taken by 24-point Gauss-Legendre, on a smooth integrand while
+// psi1 > 0.
 double ShellSegment(double r, double r1, double r2, double psi1, double psi2, double rho)
 {
     using TReal = long double;
-    // Gauss-Legendre nodes on [-1, 1]: Newton on the Legendre polynomial.
-    constexpr int n = 24;
-    TReal nodes[n], weights[n];
-    for (int i = 0; i < n; ++i) {
-        TReal x = std::cos(Pi * (i + 0.75) / (n + 0.5)), dp = 0;
-        for (int iteration = 0; iteration < 100; ++iteration) {
-            TReal p0 = 1, p1 = x;
-            for (int k = 2; k <= n; ++k) {
-                const TReal p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
-                p0 = p1;
-                p1 = p2;
-            }
-            dp = n * (x * p1 - p0) / (x * x - 1);
-            const TReal dx = p1 / dp;
-            x -= dx;
-            if (std::fabs(dx) < 1e-19L) break;
-        }
-        nodes[i] = x;
-        weights[i] = 2 / ((1 - x * x) * dp * dp);
-    }
     auto primitive = [&](TReal rp, double psi) {
         const TReal s = std::sin(psi / 2);
         const TReal l = std::sqrt((r - rp) * (r - rp) + 4 * r * rp * s * s);
         return -(l - (r - rp) * (r + rp) / l) / (2 * TReal(r) * r * rp);
     };
-    TReal sum = 0;
-    const TReal mid = (TReal(r1) + r2) / 2, half = (TReal(r2) - r1) / 2;
-    for (int i = 0; i < n; ++i) {
-        const TReal rp = mid + half * nodes[i];
-        sum += weights[i] * rp * rp * (primitive(rp, psi1) - primitive(rp, psi2));
-    }
-    return static_cast<double>(2 * Pi * GravitationalConstant * rho * 1000 * 100000 * half * sum);
+    static const zonetest::TGaussLegendre gauss(24);
+    const double integral = gauss.Integrate(
+        [&](double rp) {
+            return static_cast<double>(TReal(rp) * rp * (primitive(rp, psi1) - primitive(rp, psi2)));
+        },
+        r1, r2, 1);
+    return 2 * Pi * GravitationalConstant * rho * 1000 * 100000 * integral;
+}
+
+// How far the prisms of a uniform layer (the sphere up to `top`) inside the
+// ring of s may lie from the shell segment: the chords that bound the pieces
+// cut off circular segments of about L^3 / (12 rho) each, L up to a cell's
+// diagonal: pi L^2 / 6 of area along each circle, inside the inner circle
+// (added) and inside the outer one (missing), each weighed by the attraction
+// per area of the segment at that circle.
+double ChordErrorBound(const TPrismSettings& s, double top, double diagonal)
+{
+    const double R = s.R;
+    auto perArea = [&](double psi) {
+        const double dpsi = 1e-5;
+        const double area = TwoPi * R * R * (std::cos(psi) - std::cos(psi + dpsi));
+        return std::fabs(ShellSegment(R + s.Hc, R, top, psi, psi + dpsi, s.Density)) / area;
+    };
+    return Pi * diagonal * diagonal / 6 * (perArea(s.PsiIn) + perArea(s.PsiOut));
 }
 
 }  // namespace
@@ -706,23 +800,10 @@ TEST(SumPrisms, UniformTerrainMatchesTheShellSegment)
             EXPECT_FALSE(platform::FloatingPointErrorRaised());
             const double expectedTopo = ShellSegment(R + hc, R, R + h, s.PsiIn, s.PsiOut, s.Density);
             const double expectedCap = ShellSegment(R + hc, R, R + hc, s.PsiIn, s.PsiOut, s.Density);
-            // The chords that bound the pieces cut off circular segments of
-            // about L^3 / (12 rho) each, L up to a cell's diagonal: pi L^2 / 6
-            // of area along each circle, inside the inner circle (added) and
-            // inside the outer one (missing), each weighed by the attraction
-            // per area of the segment at that circle.
             const double diagonal = std::hypot(step * Pi / 180 * R, step * Pi / 180 * R * std::cos(lat0 * Pi / 180));
-            auto perArea = [&](double top, double psi) {
-                const double dpsi = 1e-5;
-                const double area = TwoPi * R * R * (std::cos(psi) - std::cos(psi + dpsi));
-                return std::fabs(ShellSegment(R + hc, R, top, psi, psi + dpsi, s.Density)) / area;
-            };
-            auto bound = [&](double top) {
-                return Pi * diagonal * diagonal / 6 * (perArea(top, s.PsiIn) + perArea(top, s.PsiOut));
-            };
-            EXPECT_NEAR(topo, expectedTopo, bound(R + h)) << seconds << "\" hc " << hc;
+            EXPECT_NEAR(topo, expectedTopo, ChordErrorBound(s, R + h, diagonal)) << seconds << "\" hc " << hc;
             if (hc > 0) {
-                EXPECT_NEAR(cap, expectedCap, bound(R + hc)) << seconds << "\" hc " << hc;
+                EXPECT_NEAR(cap, expectedCap, ChordErrorBound(s, R + hc, diagonal)) << seconds << "\" hc " << hc;
             }
             const double error = std::fabs(topo - expectedTopo) / std::fabs(expectedTopo);
             if (hc == 0) {
@@ -745,6 +826,98 @@ TEST(SumPrisms, UniformTerrainMatchesTheShellSegment)
     ASSERT_TRUE(SumPrisms(s, w, topo, cap));
     EXPECT_NE(topo, 0);
     EXPECT_NEAR(cap - topo, 0, 1e-12 * std::fabs(topo));
+}
+
+// A ring round the pole: the nodes of the grid's last row all lie at the
+// pole, so each cell there is one triangle and the other one has no area, and
+// edges between pole nodes have no length. The sums are those of the shell
+// segment, and no floating-point flag is raised.
+TEST(SumPrisms, RingRoundThePole)
+{
+    gridtest::TTempDir dir;
+    // Spacings that add up to latitude 90 exactly: 1/256 degree (434 m) in
+    // latitude, 1/16 degree in longitude (6 m at the station).
+    const double dlat = 1.0 / 256, dlon = 1.0 / 16, h = 300;
+    const int rows = 41, cols = 5761;  // 89.84375 .. 90, -180 .. 180
+    const double lat0 = 90 - (rows - 1) * dlat;
+    Write(gridtest::SurferGrid(cols, rows, -180, lat0, dlon, dlat, [&](int, int) { return static_cast<float>(h); }),
+          dir.Path("pole.grd"));
+    auto grid = LoadGrid(dir.Path("pole.grd"), false);
+    // The station 5560 m from the pole, inside its ring; the inner circle
+    // crosses the cells at the pole.
+    TPrismSettings s = Station(grid.get(), 89.95, 25, 5400, 9000, 120);
+    TPrismWorkspace w;
+    double topo, cap;
+    platform::ClearFloatingPointErrors();
+    ASSERT_TRUE(SumPrisms(s, w, topo, cap));
+    EXPECT_FALSE(platform::FloatingPointErrorRaised());
+    const double diagonal = dlat * Pi / 180 * s.R;  // the cells are narrow
+    EXPECT_NEAR(topo, ShellSegment(s.R + s.Hc, s.R, s.R + h, s.PsiIn, s.PsiOut, s.Density),
+                ChordErrorBound(s, s.R + h, diagonal));
+    EXPECT_NEAR(cap, ShellSegment(s.R + s.Hc, s.R, s.R + s.Hc, s.PsiIn, s.PsiOut, s.Density),
+                ChordErrorBound(s, s.R + s.Hc, diagonal));
+}
+
+// Every cell of a small window whole inside the ring, each made here of its
+// two triangles from the nodes (i, j), (i + 1, j), (i + 1, j + 1) and
+// (i, j), (i + 1, j + 1), (i, j + 1) with the unit vectors
+// (-cos lat cos lon, -cos lat sin lon, sin lat), its prisms taken by the
+// literal steps in long double: the sums are theirs within the rounding of
+// the fast kernel. Heights that differ from node to node show any node put
+// in another node's place.
+TEST(SumPrisms, CellsAreTheTrianglesOfTheirNodes)
+{
+    gridtest::TTempDir dir;
+    const double step = 30.0 / 3600, lon0 = 19.3, lat0 = 48.8;
+    const int cols = 9, rows = 7;
+    auto height = [](int c, int r) { return 300.0 + 97 * ((5 * c + 3 * r * r) % 11) + 13 * c; };
+    Write(gridtest::SurferGrid(cols, rows, lon0, lat0, step, step,
+                               [&](int c, int r) { return static_cast<float>(height(c, r)); }),
+          dir.Path("cells.grd"));
+    auto grid = LoadGrid(dir.Path("cells.grd"), false);
+    // The station 3.7 km west of the window; the ring holds all of it.
+    TPrismSettings s = Station(grid.get(), 48.81, 19.25, 500, 30000, 350);
+    TPrismWorkspace w;
+    double topo, cap;
+    ASSERT_TRUE(SumPrisms(s, w, topo, cap));
+
+    const double R = s.R, d = Pi / 180;
+    auto unit = [&](int c, int r) -> TVector {
+        const double lat = (lat0 + r * step) * d, lon = (lon0 + c * step) * d;
+        return {-std::cos(lat) * std::cos(lon), -std::cos(lat) * std::sin(lon), std::sin(lat)};
+    };
+    const std::vector<int> faces = {3, 0, 1, 2, 3, 3, 5, 4, 4, 2, 1, 4, 5, 4, 1, 0, 3, 4, 4, 0, 2, 5, 3};
+    auto attraction = [&](const std::array<std::array<int, 2>, 3>& nodes, bool capped) {
+        std::vector<double> v(18);
+        for (int k = 0; k < 3; ++k) {
+            const TVector e = unit(nodes[k][0], nodes[k][1]);
+            const double top = R + (capped ? s.Hc : height(nodes[k][0], nodes[k][1]));
+            for (int c = 0; c < 3; ++c) {
+                v[3 * k + c] = top * e[c];
+                v[9 + 3 * k + c] = R * e[c];
+            }
+        }
+        const reference::TPolyhedronResult g =
+            reference::LiteralPolyhedronGravity<long double>(faces, v, 5, s.P[0], s.P[1], s.P[2]);
+        EXPECT_TRUE(g.Ok);
+        // mGal, downward along the station's vertical.
+        return -(s.U[0] * g.G[0] + s.U[1] * g.G[1] + s.U[2] * g.G[2]) * GravitationalConstant * s.Density * 1e8;
+    };
+    double expectedTopo = 0, expectedCap = 0;
+    for (int i = 0; i + 1 < rows; ++i)
+        for (int j = 0; j + 1 < cols; ++j) {
+            // Nodes as (column, row).
+            const std::array<std::array<int, 2>, 3> first{{{j, i}, {j, i + 1}, {j + 1, i + 1}}};
+            const std::array<std::array<int, 2>, 3> second{{{j, i}, {j + 1, i + 1}, {j + 1, i}}};
+            for (const auto& t : {first, second}) {
+                expectedTopo += attraction(t, false);
+                expectedCap += attraction(t, true);
+            }
+        }
+    // Terrain above and below the computation point: both signs in the sum.
+    EXPECT_GT(std::fabs(expectedTopo), 0.01);
+    EXPECT_NEAR(topo, expectedTopo, 1e-9 * std::fabs(expectedTopo));
+    EXPECT_NEAR(cap, expectedCap, 1e-9 * std::fabs(expectedCap));
 }
 
 // The same grid held in memory and read from the file gives the same sums;

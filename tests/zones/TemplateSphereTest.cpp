@@ -289,10 +289,12 @@ TEST(TemplateSphere, SectorsTakeTheirDensityFromTheDensityGrid)
     TSphereGrid density([](double, double) { return 2.0; });
     TSphereTemplate t;
     ASSERT_TRUE(LayoutSphereTemplate(5240, 28800, 30, t));
+    TCoordinate engine;  // not used while the density grid is of the sectors' type
     TTemplateLookup look = rough.Lookup();
     look.UseDensityGrid = true;
     look.DensityGrid = &density.Grid;
-    look.DensityGridType = Etrs89Type;  // no conversion: no engine needed
+    look.DensityGridType = Etrs89Type;
+    look.Engine = &engine;
     const TTemplateSums grid = SphereTemplateSums(t, look, 19.0, 48.5, R + 450);
     const TTemplateSums constant = SphereTemplateSums(t, rough.Lookup(2.0), 19.0, 48.5, R + 450);
     EXPECT_NEAR(grid.Nte, constant.Nte, 1e-12 * std::fabs(constant.Nte));
@@ -302,7 +304,6 @@ TEST(TemplateSphere, SectorsTakeTheirDensityFromTheDensityGrid)
     // used in the order the conversion gives it. The grid holds 2.0 within
     // 50 km of the station and 50 on its border nodes, so that a centre
     // looked up unconverted (far outside) would take another density.
-    TCoordinate engine;
     double sx, sy;
     engine.Transform(19.0, 48.5, sx, sy, Etrs89Type + 1, Sjtsk03Type + 1);
     const double x0 = std::round(sx / 1000) * 1000 - 60000, y0 = std::round(sy / 1000) * 1000 - 60000;
