@@ -43,16 +43,15 @@ const TComputation kEvery[] = {
     {T2, TMethod::Prisms, false},     {T31, TMethod::Template, false}, {T31, TMethod::Prisms, true},
     {T32, TMethod::Template, false},  {T32, TMethod::Prisms, true},
 };
-const TComputation kConstantDensity[] = {
-    {T1, TMethod::Polyhedral, false}, {T2, TMethod::Template, false}, {T2, TMethod::Prisms, false},
-    {T31, TMethod::Template, false},  {T31, TMethod::Prisms, true},   {T32, TMethod::Template, false},
-    {T32, TMethod::Prisms, true},
-};
-const TComputation kDensityGrid[] = {
-    {T1, TMethod::Prisms, false},    {T2, TMethod::Template, false},  {T2, TMethod::Prisms, false},
-    {T31, TMethod::Template, false}, {T31, TMethod::Prisms, true},    {T32, TMethod::Template, false},
-    {T32, TMethod::Prisms, true},
-};
+// Every computation but T1 by `method`: with constant density T1 runs by the
+// polyhedral body only, with a density grid by prisms only.
+std::vector<TComputation> EveryBut(TMethod method)
+{
+    std::vector<TComputation> c;
+    for (const TComputation& e : kEvery)
+        if (!(e.Zone == T1 && e.Method == method)) c.push_back(e);
+    return c;
+}
 
 // The subzone boundaries of each zone, its inner and outer distance included.
 const std::vector<double> kBounds[] = {
@@ -210,9 +209,11 @@ TEST_P(OneValuedDensityGrid, ADensityGridOfOneValueGivesWhatTheConstantDensityGi
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleSurvey, ConstantDensity, ::testing::ValuesIn(kConstantDensity), ParamName);
+INSTANTIATE_TEST_SUITE_P(SampleSurvey, ConstantDensity, ::testing::ValuesIn(EveryBut(TMethod::Prisms)),
+                         ParamName);
 INSTANTIATE_TEST_SUITE_P(SampleSurvey, Computation, ::testing::ValuesIn(kEvery), ParamName);
-INSTANTIATE_TEST_SUITE_P(SampleSurvey, OneValuedDensityGrid, ::testing::ValuesIn(kDensityGrid), ParamName);
+INSTANTIATE_TEST_SUITE_P(SampleSurvey, OneValuedDensityGrid, ::testing::ValuesIn(EveryBut(TMethod::Polyhedral)),
+                         ParamName);
 
 namespace {
 
