@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <utility>
@@ -48,8 +49,16 @@ struct TAllocationLimit {
     if (void* p = std::malloc(n != 0 ? n : 1)) return p;
     throw std::bad_alloc();
 }
+// The nothrow form too (the standard library's temporary buffers use it), so
+// that everything the plain delete frees came from malloc.
+[[gnu::noinline]] void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    if (n > AllocationLimit) return nullptr;
+    return std::malloc(n != 0 ? n : 1);
+}
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
