@@ -16,6 +16,7 @@
 //     less one byte, at the end of a whole UTF-8 character;
 //   - a flag of any other value comes back as 1.
 #include "app/CfgRecord.h"
+#include "fuzz/FuzzSupport.h"
 #include "platform/SysUtils.h"
 
 #include <algorithm>
@@ -33,10 +34,7 @@ using app::TCfgField;
 using app::TCfgKind;
 using app::TCfgRecord;
 
-void Check(bool ok)
-{
-    if (!ok) __builtin_trap();
-}
+using fuzzsupport::Check;
 
 bool SameField(const TCfgRecord& a, const TCfgRecord& b, const TCfgField& f)
 {

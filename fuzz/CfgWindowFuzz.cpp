@@ -16,6 +16,7 @@
 //     stays.
 #include "app/CfgRecord.h"
 #include "app/Wmain.h"
+#include "fuzz/FuzzSupport.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
@@ -41,10 +42,7 @@ using Bytes = std::vector<unsigned char>;
 std::vector<std::string> Messages;
 std::string Folder;  // for the files of one input, on a memory file system where there is one
 
-void Check(bool ok)
-{
-    if (!ok) __builtin_trap();
-}
+using fuzzsupport::Check;
 
 void WriteFile(const std::string& path, const unsigned char* data, std::size_t size)
 {

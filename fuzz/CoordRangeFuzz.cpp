@@ -9,25 +9,19 @@
 //     exactly when both parts pass;
 //   - IsNotNumericLine on the contents as one text (up to a zero byte).
 #include "app/DataCoordRange.h"
+#include "fuzz/FuzzSupport.h"
 #include "platform/Dialogs.h"
 
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
-int DataFile = -1;
-std::string DataPath;
+using fuzzsupport::Check;
 
-void Check(bool ok)
-{
-    if (!ok) __builtin_trap();
-}
+const fuzzsupport::TMemoryFile DataFile("stations");
 
 // Types 0 to 12, then values outside the list.
 constexpr int Types[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1, 13, 255, INT_MIN, INT_MAX};
@@ -35,21 +29,10 @@ constexpr int Types[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1, 13, 255, 
 constexpr int BoxOf[] = {0, 0, 2, 2, 4, 4, 6, 6, 8, 8, 8, -1, -1, -1, -1, -1, -1, -1};
 static_assert(sizeof Types == sizeof BoxOf);
 
-bool FileVerdict(const std::uint8_t* data, std::size_t size, int type)
-{
-    if (::ftruncate(DataFile, 0) != 0 ||
-        (size > 0 && ::pwrite(DataFile, data, size, 0) != static_cast<ssize_t>(size)))
-        std::abort();
-    return app::CheckDataCoordRange(DataPath, type);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    DataFile = ::memfd_create("stations", MFD_CLOEXEC);
-    if (DataFile < 0) std::abort();
-    DataPath = "/proc/self/fd/" + std::to_string(DataFile);
     // The check shows a message only for a file that cannot be opened.
     platform::SetMessageHandler([](const std::string&) { __builtin_trap(); });
     return 0;
@@ -58,6 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    DataFile.Replace(data, size);
     app::IsNotNumericLine(text.c_str());
 
     // A cut just after the line feed nearest the middle, if there is one.
@@ -72,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < sizeof Types / sizeof Types[0]; ++k) {
         const int type = Types[k];
         verdict[k] = app::CheckDataCoordBytes(data, size, type);
-        Check(FileVerdict(data, size, type) == verdict[k]);
+        Check(app::CheckDataCoordRange(DataFile.Path(), type) == verdict[k]);
         if (BoxOf[k] < 0) Check(verdict[k]);
         else Check(verdict[k] == verdict[BoxOf[k]]);
         if (cut != std::string::npos && BoxOf[k] == type) {

@@ -14,6 +14,7 @@
 //   - the scan counts and spans the stations of the model's lines, each
 //     brought into the target type by ConvertStation, bit for bit.
 #include "coordinates/Geolat.h"
+#include "fuzz/FuzzSupport.h"
 #include "platform/StreamReader.h"
 #include "platform/SysUtils.h"
 #include "zones/DataFile.h"
@@ -27,19 +28,13 @@
 #include <cstring>
 #include <locale.h>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-int DataFile = -1;
-std::string DataPath;
+using fuzzsupport::Check;
 
-void Check(bool ok)
-{
-    if (!ok) __builtin_trap();
-}
+const fuzzsupport::TMemoryFile DataFile("stations");
 
 // The cleaning rules, step by step on a copy.
 std::string ModelClean(const std::string& raw, char separator)
@@ -168,7 +163,7 @@ void CheckScan(const std::vector<std::string>& lines, const TScanTypes& types, c
         ++model.Count;
     }
     zones::TProgressFields fields;
-    fields.DataFileName = DataPath;
+    fields.DataFileName = DataFile.Path();
     fields.DataCoord = types.Data;
     fields.TargetType = types.Target;
     Check(zones::ScanDataFile(fields));
@@ -181,20 +176,15 @@ void CheckScan(const std::vector<std::string>& lines, const TScanTypes& types, c
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    DataFile = ::memfd_create("stations", MFD_CLOEXEC);
-    if (DataFile < 0) std::abort();
-    DataPath = "/proc/self/fd/" + std::to_string(DataFile);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (::ftruncate(DataFile, 0) != 0 ||
-        (size > 0 && ::pwrite(DataFile, data, size, 0) != static_cast<ssize_t>(size)))
-        std::abort();
+    DataFile.Replace(data, size);
     const std::vector<std::string> lines = ModelLines(data, size);
     for (std::size_t bufferSize : {std::size_t{4096}, std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
-        platform::TStreamReader reader(DataPath, bufferSize);
+        platform::TStreamReader reader(DataFile.Path(), bufferSize);
         std::vector<std::string> read;
         while (!reader.EndOfStream()) read.push_back(reader.ReadLine());
         Check(read == lines);

@@ -5,6 +5,7 @@
 // its header, held in memory and left on disk (a reserve no machine has).
 // Whole loads held in memory and on disk must give the same values, bit for
 // bit, and the same messages.
+#include "fuzz/FuzzSupport.h"
 #include "grids/GridHeaders.h"
 #include "grids/Gridimport.h"
 #include "platform/Dialogs.h"
@@ -16,14 +17,11 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-int GridFile = -1;
-std::string GridPath;
+const fuzzsupport::TMemoryFile GridFile("grid");
 std::vector<std::string> Messages;
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -74,18 +72,13 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    GridFile = ::memfd_create("grid", MFD_CLOEXEC);
-    if (GridFile < 0) std::abort();
-    GridPath = "/proc/self/fd/" + std::to_string(GridFile);
     platform::SetMessageHandler([](const std::string& text) { Messages.push_back(text); });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (::ftruncate(GridFile, 0) != 0 ||
-        (size > 0 && ::pwrite(GridFile, data, size, 0) != static_cast<ssize_t>(size)))
-        std::abort();
+    GridFile.Replace(data, size);
     const TWindow windows[] = {{0, 0, 0, 0, 0}, WindowFromHeader(data, size)};  // whole, window
     for (const TWindow& w : windows) {
         std::vector<double> values[2];
@@ -96,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Messages.clear();
             TGridImport g;
             if (onDisk != 0) g.MemoryReserve = OnDiskReserve;
-            loaded[onDisk] = g.LoadGrid(GridPath, w.XMin, w.XMax, w.YMin, w.YMax, w.Margin);
+            loaded[onDisk] = g.LoadGrid(GridFile.Path(), w.XMin, w.XMax, w.YMin, w.YMax, w.Margin);
             if (onDisk != 0 && g.InMemory != 0) __builtin_trap();
             inMemory[onDisk] = g.InMemory != 0;
             if (!loaded[onDisk]) continue;

@@ -1,22 +1,23 @@
 #include "bench/zones/AllocationCount.h"
 
+#include "tests/support/ReplacedNew.h"
+
 #include <atomic>
-#include <cstdlib>
-#include <new>
 
 namespace {
-std::atomic<long> Count{0};
-}
 
-// Out of line, so that the compiler pairs no inlined malloc with a free.
-[[gnu::noinline]] void* operator new(std::size_t size)
+std::atomic<long> Count{0};
+
+bool CountOne(std::size_t)
 {
     ++Count;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+    return true;
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+// From the program's start.
+[[maybe_unused]] const bool Counting = (testsupport::SetAllocationHook(CountOne), true);
+
+}  // namespace
 
 namespace benchalloc {
 

@@ -1,20 +1,15 @@
 // Speed of the whole zone computations on the sample survey of examples/:
 // each zone by each method called through the core as its progress window
-// calls it (RunZoneT1, RunTemplatePlane, RunT2Prisms, RunTemplateSphere,
-// RunSphericalPrisms), with the settings of the first-start configuration
-// (S-JTSK03 stations, default distances, segments of 100 m, 3" and 30",
-// bilinear interpolation, constant density 2.67 g.cm-3; T1 by prisms with the
-// density grid, as the window ties them). One call a benchmark iteration, the
+// calls it (zonetest::RunComputation), with the settings of the first-start
+// configuration (S-JTSK03 stations, default distances, segments of 100 m, 3"
+// and 30", bilinear interpolation, constant density 2.67 g.cm-3; T1 by
+// prisms with the density grid, as the window ties them). One call a benchmark iteration, the
 // scan, grid window and result file included; per_station is its time over
 // the stations. The argument is the number of stations: 4 of the hilly
 // cluster (1001 to 1004) or the whole survey of 34.
 #include "grids/Gridimport.h"
-#include "zones/PrismSphere.h"
-#include "zones/T2Prisms.h"
-#include "zones/TemplatePlane.h"
-#include "zones/TemplateSphere.h"
+#include "tests/zones/RunComputation.h"
 #include "zones/ZoneFrame.h"
-#include "zones/ZoneT1.h"
 
 #include <benchmark/benchmark.h>
 
@@ -124,27 +119,7 @@ void Survey(benchmark::State& state, C computation)
     }
     zones::TProgressFields fields;
     for (auto _ : state) {
-        bool done = false;
-        switch (computation) {
-        case C::T1Polyhedral:
-        case C::T1Prisms:
-            done = zones::RunZoneT1(args, settings, fields, {});
-            break;
-        case C::T2Template:
-            done = zones::RunTemplatePlane(args, settings, fields, {});
-            break;
-        case C::T2Prisms:
-            done = zones::RunT2Prisms(args, settings, fields, {});
-            break;
-        case C::T31Template:
-        case C::T32Template:
-            done = zones::RunTemplateSphere(computation, args, settings, fields, {});
-            break;
-        case C::T31Prisms:
-        case C::T32Prisms:
-            done = zones::RunSphericalPrisms(computation, args, settings, fields, {});
-            break;
-        }
+        const bool done = zonetest::RunComputation(computation, args, settings, fields, {});
         if (!done || fields.Extent.Count != stations) {
             state.SkipWithError("the call failed");
             return;

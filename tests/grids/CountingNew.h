@@ -1,5 +1,5 @@
-// Replaced global operator new and new[] that count every byte asked of
-// them (linked into one test program only).
+// Counts every byte asked of the global operator new, in any of its forms
+// (tests/support/ReplacedNew.h; linked into one test program only).
 #pragma once
 
 #include <cstddef>

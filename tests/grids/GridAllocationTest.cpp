@@ -49,4 +49,14 @@ TEST(GridAllocation, HeaderPromisingMoreThanTheFileIsRefusedBeforeAllocating)
         EXPECT_EQ(g.FileHandle, -1);
         EXPECT_EQ(g.InMemory, 0);
     }
+    // The count sees what a load allocates: a file that holds its
+    // 600 x 600 nodes gets their 1.44 MB.
+    const std::string whole = dir.Path("whole");
+    gridtest::SurferGrid(600, 600, 0, 0, 1, 1, [](int, int) { return 1.0f; }).Bytes().Write(whole);
+    TGridImport g;
+    g.MemoryReserve = -1e12;
+    const std::size_t before = gridtest::RequestedBytes();
+    ASSERT_TRUE(g.LoadGrid(whole, 0, 0, 0, 0, 0));
+    EXPECT_EQ(g.InMemory, 1);
+    EXPECT_GE(gridtest::RequestedBytes() - before, std::size_t{600} * 600 * sizeof(float));
 }

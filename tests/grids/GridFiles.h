@@ -3,13 +3,15 @@
 #pragma once
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
+#include <system_error>
 #include <vector>
 
 namespace gridtest {
@@ -17,12 +19,14 @@ namespace gridtest {
 // A folder of its own for one test, removed with everything in it.
 class TTempDir {
 public:
+    // A new folder, never one left behind by an earlier program that had
+    // the same process id and was stopped before it could remove it.
     TTempDir()
     {
-        static int serial = 0;
-        Dir = std::filesystem::temp_directory_path() /
-              ("morvel_grids_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
-        std::filesystem::create_directories(Dir);
+        std::string path = (std::filesystem::temp_directory_path() / "morvel_grids_XXXXXX").string();
+        if (::mkdtemp(path.data()) == nullptr)
+            throw std::filesystem::filesystem_error("mkdtemp", path, std::error_code(errno, std::generic_category()));
+        Dir = path;
     }
     ~TTempDir()
     {

@@ -9,6 +9,7 @@
 #include "tests/grids/GridFiles.h"
 #include "tests/zones/SurferGridFile.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/ReplacedNew.h"
 #include "zones/ZoneConstants.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <new>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,35 +32,23 @@ using zones::TModelPoints;
 namespace {
 
 // While a TAllocationLimit lives, every allocation of more than its bytes
-// fails with std::bad_alloc, as when the memory is exhausted.
+// fails (std::bad_alloc), as when the memory is exhausted.
 std::size_t AllocationLimit = SIZE_MAX;
 
+bool WithinLimit(std::size_t n) { return n <= AllocationLimit; }
+
 struct TAllocationLimit {
-    explicit TAllocationLimit(std::size_t bytes) { AllocationLimit = bytes; }
-    ~TAllocationLimit() { AllocationLimit = SIZE_MAX; }
+    explicit TAllocationLimit(std::size_t bytes)
+    {
+        AllocationLimit = bytes;
+        testsupport::SetAllocationHook(WithinLimit);
+    }
+    ~TAllocationLimit()
+    {
+        testsupport::SetAllocationHook(nullptr);
+        AllocationLimit = SIZE_MAX;
+    }
 };
-
-}  // namespace
-
-// Out of line, so that the compiler pairs no inlined malloc with a free.
-[[gnu::noinline]] void* operator new(std::size_t n)
-{
-    if (n > AllocationLimit) throw std::bad_alloc();
-    if (void* p = std::malloc(n != 0 ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// The nothrow form too (the standard library's temporary buffers use it), so
-// that everything the plain delete frees came from malloc.
-[[gnu::noinline]] void* operator new(std::size_t n, const std::nothrow_t&) noexcept
-{
-    if (n > AllocationLimit) return nullptr;
-    return std::malloc(n != 0 ? n : 1);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
-namespace {
 
 constexpr std::uint32_t Bilinear = TGridImport::Bilinear;
 

@@ -3,14 +3,10 @@
 // the header, during the rows and at the close; every computation through
 // its own zone code; result files that cannot be created.
 #include "tests/support/DialogScript.h"
+#include "tests/zones/RunComputation.h"
 #include "tests/zones/WriteFaults.h"
 #include "tests/zones/ZoneFixtures.h"
-#include "zones/PrismSphere.h"
-#include "zones/T2Prisms.h"
-#include "zones/TemplatePlane.h"
-#include "zones/TemplateSphere.h"
 #include "zones/ZoneFrame.h"
-#include "zones/ZoneT1.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +83,7 @@ struct TFaultyCall {
     int Computed = 0;  // stations handed to the stand-in part
     int RowCalls = 0;  // its rows
     std::function<void()> AtStation;  // in the stand-in part, before its rows
+    bool GoOnAfterFailedRow = false;  // the stand-in part ignores a row's false
 
     explicit TFaultyCall(C computation) : Computation(computation)
     {
@@ -138,7 +135,7 @@ struct TFaultyCall {
             if (AtStation) AtStation();
             for (double h : s.Heights) {
                 ++RowCalls;
-                if (!rows.Row(h, 1.25, 2.5)) return TStationEnd::EndCall;
+                if (!rows.Row(h, 1.25, 2.5) && !GoOnAfterFailedRow) return TStationEnd::EndCall;
             }
             return TStationEnd::Done;
         };
@@ -146,21 +143,7 @@ struct TFaultyCall {
     }
 
     // The zone's own computation.
-    bool RunZone()
-    {
-        const TProgressHooks hooks = Window.Hooks();
-        switch (Computation) {
-        case C::T1Prisms:
-        case C::T1Polyhedral: return RunZoneT1(Args, Settings, Fields, hooks);
-        case C::T2Template: return RunTemplatePlane(Args, Settings, Fields, hooks);
-        case C::T2Prisms: return RunT2Prisms(Args, Settings, Fields, hooks);
-        case C::T31Template:
-        case C::T32Template: return RunTemplateSphere(Computation, Args, Settings, Fields, hooks);
-        case C::T31Prisms:
-        case C::T32Prisms: break;
-        }
-        return RunSphericalPrisms(Computation, Args, Settings, Fields, hooks);
-    }
+    bool RunZone() { return zonetest::RunComputation(Computation, Args, Settings, Fields, Window.Hooks()); }
 
     // Whatever the call did, the window was shown once and closed.
     void ExpectWindowClosed(const std::string& what) const
@@ -222,6 +205,11 @@ TEST(WriteFault, AFileSizeLimitAtTheHeaderDuringTheRowsOrAtTheClose)
         // 300 rows are far more than the C library buffers: the limit shows
         // at a row, long before the last station.
         {"rows", C::T1Polyhedral, 300, [](std::size_t h, std::size_t) { return h + 500; }, {}, 1, 299},
+        // The frame ends the call after the station whose row failed, even
+        // when its computation does not.
+        {"rows, the station's computation going on", C::T2Template, 300,
+         [](std::size_t h, std::size_t) { return h + 500; },
+         [](TFaultyCall& call, testsupport::DialogScript&) { call.GoOnAfterFailedRow = true; }, 1, 299},
         // The row that meets the limit ends the station's rows at once.
         {"rows of one station", C::T31Prisms, 1, [](std::size_t h, std::size_t) { return h + 500; }, {}, 1, 1,
          50, 100},
