@@ -504,25 +504,40 @@ TEST(ZoneFrame, StationDensityFromTheDensityGridByItsCoordinateRules)
         ASSERT_EQ(run.Seen.size(), 3u);
         for (const TZoneStation& station : run.Seen) EXPECT_NEAR(station.Density, 2.2, 1e-6);
     }
-    // S-JTSK03 stations written positive with X first, on an S-JTSK03 grid
-    // with an S-JTSK03 density grid: looked up at the converted station.
-    {
+    // S-JTSK03 stations written positive with X first, on an S-JTSK03 grid:
+    // the density grid is looked up at the converted station, in its own
+    // type. An S-JTSK03 density grid takes the station as it is; an ETRS89
+    // one takes it converted from the grid's type into longitude and latitude
+    // (its border nodes hold 50, so that a station looked up unconverted, far
+    // outside, would take another density).
+    TCoordinate engine;
+    double lon, lat;
+    engine.Transform(-520000.25, -1210000.5, lon, lat, Sjtsk03Type + 1, Etrs89Type + 1);
+    ASSERT_GT(lon, 16.1);
+    ASSERT_LT(lon, 21.9);
+    const auto stationDensity = [](zonetest::TGridInMemory& density, int densityType) {
         TFrameRun run;
-        const auto tilted = [](double x, double) { return 2 + 0.0001 * (x + 522000); };
         const std::string grid = run.Dir.Path("jtsk.grd");
         zonetest::WriteGrid(grid, 41, 41, -522000, -1212000, 100, [](double, double) { return 400; });
-        zonetest::TGridInMemory density(41, 41, -522000, -1212000, 100, tilted);
         run.Args.DataCoord = Sjtsk03Type;
         run.Args.GridCoord = Sjtsk03Type;
         run.Args.GridFile = grid;
         run.Stations("1210000.5 520000.25 A 300\n");
         run.Settings.UseDensityGrid = true;
         run.Settings.DensityGrid = &density.Grid;
-        run.Settings.DensityGridType = Sjtsk03Type;
-        ASSERT_TRUE(run.RunWith(ZoneRules(C::T2Template)));
-        ASSERT_EQ(run.Seen.size(), 1u);
-        EXPECT_NEAR(run.Seen[0].Density, 2 + 0.0001 * 1999.75, 1e-6);
-    }
+        run.Settings.DensityGridType = densityType;
+        EXPECT_TRUE(run.RunWith(ZoneRules(C::T2Template)));
+        EXPECT_EQ(run.Seen.size(), 1u);
+        return run.Seen.empty() ? 0.0 : run.Seen[0].Density;
+    };
+    zonetest::TGridInMemory jtskDensity(41, 41, -522000, -1212000, 100,
+                                    [](double x, double) { return 2 + 0.0001 * (x + 522000); });
+    EXPECT_NEAR(stationDensity(jtskDensity, Sjtsk03Type), 2 + 0.0001 * 1999.75, 1e-6);
+    zonetest::TGridInMemory etrsDensity(61, 51, 16.0, 46.0, 0.1, [](double x, double y) {
+        const bool border = x < 16.05 || x > 21.95 || y < 46.05 || y > 50.95;
+        return border ? 50.0 : 2 + 0.1 * (x - 16);
+    });
+    EXPECT_NEAR(stationDensity(etrsDensity, Etrs89Type), 2 + 0.1 * (lon - 16), 1e-6);
     // Constant density.
     TFrameRun run;
     ASSERT_TRUE(run.Run(C::T2Template));
