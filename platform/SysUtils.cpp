@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <langinfo.h>
 #include <locale.h>
 #include <sys/stat.h>
@@ -265,7 +266,12 @@ std::string ExeName()
 
 std::string FileOpenErrorMessage(const std::string& path, int errorNumber)
 {
-    return "Cannot open file \"" + path + "\". " + std::strerror(errorNumber);
+    // The message names the file by its full path, so that a relative name
+    // typed into the window still says which file was meant.
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    const std::string shown = error || path.empty() ? path : full.lexically_normal().string();
+    return "Cannot open file \"" + shown + "\". " + std::strerror(errorNumber);
 }
 
 }  // namespace platform

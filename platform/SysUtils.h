@@ -80,7 +80,7 @@ bool FileExists(const std::string& path);
 // Full path of the running executable.
 std::string ExeName();
 
-// The file-open error text: Cannot open file "<path>". <system reason>
+// The file-open error text: Cannot open file "<full path>". <system reason>
 std::string FileOpenErrorMessage(const std::string& path, int errorNumber);
 
 }  // namespace platform

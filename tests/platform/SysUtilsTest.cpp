@@ -155,7 +155,25 @@ TEST(Files, ExistsExeNameAndMemory)
     EXPECT_FALSE(FileExists("/"));  // a folder is no file
     EXPECT_FALSE(FileExists("/no/such/file"));
     EXPECT_GT(AvailablePhysicalMemory(), 1024u * 1024u);
-    EXPECT_EQ(FileOpenErrorMessage("/x/y.dat", ENOENT), "Cannot open file \"/x/y.dat\". No such file or directory");
+}
+
+TEST(Files, FileOpenErrorNamesTheFullPath)
+{
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const std::string here = cwd;
+    const struct {
+        const char* Given;
+        std::string Shown;
+    } cases[] = {
+        {"/x/y.dat", "/x/y.dat"},
+        {"/x/./z/../y.dat", "/x/y.dat"},
+        {"y.dat", here + "/y.dat"},
+        {"a/../b/y.dat", here + "/b/y.dat"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileOpenErrorMessage(c.Given, ENOENT), "Cannot open file \"" + c.Shown + "\". No such file or directory")
+            << c.Given;
 }
 
 TEST(StreamReader, ReadsLinesOfEveryEndAndSkipsTheSignature)
