@@ -281,6 +281,8 @@ def cfg_seeds():
     seeds["limits_segments"] = cfg_record({
         "seg": -1.0, "txt_segt3i": -0.5, "txt_segt3o": math.nan})
     seeds["segment_infinite"] = cfg_record({"seg": math.inf})
+    # Shown as "-1" in 15 digits, so saved as -1, which loads as "0".
+    seeds["segment_just_above_minus_one"] = cfg_record({"seg": math.nextafter(-1.0, 0.0)})
     seeds["limits_items_and_flags"] = cfg_record({
         "CMB_dataCoord": 11, "cmb_densgrd": 50, "rg_calc2": 7, "cmb_inter1": -3, "rg_dens1": 0,
         "txt_k3o": -2147483648, "txt_k3i": 2147483647, "CHB_T1": 0xff, "": 0x5a, "chb_increment1": 2})
