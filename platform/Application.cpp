@@ -134,7 +134,11 @@ void TApplication::ProcessMessages() { platform::ProcessMessages(); }
 
 void TApplication::ShowException(const std::exception& e) { platform::ShowException(ExceptionMessage(e)); }
 
-void TApplication::Terminate() { QCoreApplication::quit(); }
+// Only the loop ends: Qt's quit() would first close every window that is
+// still visible, and so raise the main form's close event a second time when
+// the form asks for the end from inside its own close (TForm::Close). The
+// forms go when they are destroyed after the loop, without close events.
+void TApplication::Terminate() { QCoreApplication::exit(0); }
 
 void TApplication::DestroyForms()
 {

@@ -44,7 +44,8 @@ public:
     // The exception box: the exception's message in a stop box
     // (ExceptionMessage).
     void ShowException(const std::exception& e);
-    // Ends the message loop.
+    // Ends the message loop once the event being handled is done; no window
+    // is closed by it (and so no close event is raised).
     void Terminate();
 
     TForm* MainForm = nullptr;

@@ -9,10 +9,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <utility>
 #include <new>
 #include <thread>
 #include <stdexcept>
@@ -135,4 +139,42 @@ TEST(ProcessMessages, PassesOfTheEventLoopAreAtLeastAFewMillisecondsApart)
     platform::ProcessMessages();
     EXPECT_EQ(counter.Passes, before + 1);
     QCoreApplication::removePostedEvents(&counter);
+}
+
+TEST(MessageLoop, ClosingTheMainFormRaisesItsCloseEventOnceAndEndsTheLoop)
+{
+    // Closed in code (as an Exit button does) or by the window frame, from
+    // inside the running loop; another form that is still shown is left to
+    // its destruction after the loop.
+    const std::pair<const char*, std::function<void(TForm&)>> ways[] = {
+        {"Close()", [](TForm& f) { f.Close(); }},
+        {"the window frame", [](TForm& f) { f.Widget()->windowHandle()->close(); }},
+    };
+    for (const auto& [name, close] : ways) {
+        TForm main, other;
+        int mainCloses = 0, otherCloses = 0;
+        main.OnClose = [&](TObject*, TCloseAction&) { ++mainCloses; };
+        other.OnClose = [&](TObject*, TCloseAction&) { ++otherCloses; };
+        TForm* const previous = Application->MainForm;
+        Application->MainForm = &main;
+        bool watchdogFired = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            watchdogFired = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(20000);
+        QTimer::singleShot(0, [&, close = close] {
+            other.Show();
+            close(main);
+        });
+        Application->Run();
+        Application->MainForm = previous;
+        EXPECT_FALSE(watchdogFired) << name << ": the loop did not end";
+        EXPECT_EQ(mainCloses, 1) << name;
+        EXPECT_FALSE(main.Showing()) << name;
+        EXPECT_EQ(otherCloses, 0) << name;
+        EXPECT_TRUE(other.Showing()) << name;
+    }
 }
