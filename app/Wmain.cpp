@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
+#include "zones/CalcHeights.h"
 #include "zones/Wt1.h"
 #include "zones/Wt2.h"
 #include "zones/Wt2p.h"
@@ -914,9 +915,15 @@ bool TForm1::RunZone(const TZoneRun& z)
         ShowMessage("If number points around point of calc > 0 then Increment must not be zero");
         return false;
     }
-    // A negative count would give a station no computation height at all.
+    // A negative count would give a station no computation height at all; a
+    // count above the limit a list of heights that cannot be made (2k + 1
+    // past int near 2^30) or that no run could use.
     if (PointsAround < 0) {
         ShowMessage("Number of points around point of calc must not be negative");
+        return false;
+    }
+    if (PointsAround > zones::MaxPointsAround) {
+        ShowMessage(zones::PointsAroundTooLargeMessage());
         return false;
     }
     if (tab.Coord.Member != nullptr && Ctl(*this, tab.Coord)->ItemIndex() == kUserGrid &&
