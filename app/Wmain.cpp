@@ -699,6 +699,39 @@ void Apply(TControl* c, const app::TCfgValue& v)
 
 }  // namespace
 
+TControl* TForm1::CfgControl(const app::TCfgField& Field) const
+{
+    TControl* c = FindComponent(Field.Name);
+    switch (Field.Kind) {
+    case app::TCfgKind::Text:
+    case app::TCfgKind::Points:
+    case app::TCfgKind::Number:
+    case app::TCfgKind::Segment:
+        return dynamic_cast<TEdit*>(c);
+    case app::TCfgKind::Index:
+        return dynamic_cast<TComboBox*>(c) != nullptr || dynamic_cast<TRadioGroup*>(c) != nullptr ? c : nullptr;
+    case app::TCfgKind::Flag:
+        return dynamic_cast<TCheckBox*>(c);
+    case app::TCfgKind::Reserved:
+        break;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The control of a field that holds a setting. A field whose control was
+// renamed or is of another kind fails the load or the save, instead of
+// keeping or storing a value that no control holds.
+TControl* BoundControl(const TForm1& form, const app::TCfgField& field)
+{
+    TControl* c = form.CfgControl(field);
+    if (c == nullptr) throw Exception(std::string("No control of its kind for the configuration field ") + field.Name);
+    return c;
+}
+
+}  // namespace
+
 void TForm1::ReadCfgFile(TObject*)
 {
     SetCaption("Morvel32");
@@ -719,7 +752,8 @@ bool TForm1::ApplyCfgRecord()
 {
     try {
         for (const app::TCfgField& f : app::CfgFields) {
-            TControl* control = FindComponent(f.Name);
+            if (f.Kind == app::TCfgKind::Reserved) continue;
+            TControl* control = BoundControl(*this, f);
             Apply(control, app::DecodeCfgField(CfgRecord, f));
             if (control == rg_calc3i) rg_calc3iClick(rg_calc3i);
             if (control == rg_calc3o) rg_calc3oClick(rg_calc3o);
@@ -733,11 +767,13 @@ bool TForm1::ApplyCfgRecord()
 void TForm1::SaveCfgFile(TObject*, TCloseAction&)
 {
     // Everything is collected before the file is touched, so a value that
-    // does not convert leaves the old file as it was.
+    // does not convert (or a field without its control) leaves the old file
+    // as it was.
     app::TCfgRecord record = CfgRecord;
     try {
-        for (const app::TCfgField& f : app::CfgFields) app::EncodeCfgField(record, f, ValueOf(FindComponent(f.Name)));
-    } catch (const EConvertError&) {
+        for (const app::TCfgField& f : app::CfgFields)
+            if (f.Kind != app::TCfgKind::Reserved) app::EncodeCfgField(record, f, ValueOf(BoundControl(*this, f)));
+    } catch (const Exception&) {
         ShowMessage("Error by save config file");
         return;
     }

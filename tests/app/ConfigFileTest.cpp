@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace platform;
 using apptest::CfgLayout;
@@ -177,6 +178,44 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(ConfigFile, EveryFieldFindsAControlOfItsKind)
+{
+    // The record is bound to the controls by their names when it is loaded
+    // and saved: a renamed control, or one of another kind, would hold no
+    // setting. Each field holds its own control.
+    TTestMainWindow w(Path);
+    std::set<const TControl*> bound;
+    for (const app::TCfgField& f : app::CfgFields) {
+        if (f.Kind == app::TCfgKind::Reserved) {
+            EXPECT_EQ(w->CfgControl(f), nullptr);
+            continue;
+        }
+        const TControl* c = w->FindComponent(f.Name);
+        ASSERT_NE(c, nullptr) << f.Name;
+        bool ofItsKind = false;
+        switch (f.Kind) {
+        case app::TCfgKind::Text:
+        case app::TCfgKind::Points:
+        case app::TCfgKind::Number:
+        case app::TCfgKind::Segment:
+            ofItsKind = dynamic_cast<const TEdit*>(c) != nullptr;
+            break;
+        case app::TCfgKind::Index:
+            ofItsKind = dynamic_cast<const TComboBox*>(c) != nullptr || dynamic_cast<const TRadioGroup*>(c) != nullptr;
+            break;
+        case app::TCfgKind::Flag:
+            ofItsKind = dynamic_cast<const TCheckBox*>(c) != nullptr;
+            break;
+        case app::TCfgKind::Reserved:
+            break;
+        }
+        EXPECT_TRUE(ofItsKind) << f.Name;
+        EXPECT_EQ(w->CfgControl(f), ofItsKind ? c : nullptr) << f.Name;
+        EXPECT_TRUE(bound.insert(c).second) << f.Name << " shares its control with another field";
+    }
+    EXPECT_EQ(bound.size() + 1, std::size(CfgLayout));  // every field but the reserved byte
+}
 
 TEST_F(ConfigFile, TheFirstCloseWithoutAFileSavesTheConstructorsDefaults)
 {
