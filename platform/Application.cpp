@@ -127,7 +127,9 @@ void TApplication::Run()
 {
     if (MainForm == nullptr) return;
     MainForm->Show();
+    InLoop = true;
     Qt->exec();
+    InLoop = false;
 }
 
 void TApplication::ProcessMessages() { platform::ProcessMessages(); }
@@ -138,7 +140,12 @@ void TApplication::ShowException(const std::exception& e) { platform::ShowExcept
 // still visible, and so raise the main form's close event a second time when
 // the form asks for the end from inside its own close (TForm::Close). The
 // forms go when they are destroyed after the loop, without close events.
-void TApplication::Terminate() { QCoreApplication::exit(0); }
+// Outside the loop there is nothing to end: exit() would then make every
+// later modal box return at once, until a loop runs again.
+void TApplication::Terminate()
+{
+    if (InLoop) QCoreApplication::exit(0);
+}
 
 void TApplication::DestroyForms()
 {

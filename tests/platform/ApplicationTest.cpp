@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 #include <QWindow>
@@ -16,10 +17,10 @@
 
 #include <chrono>
 #include <functional>
-#include <utility>
 #include <new>
-#include <thread>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 using namespace platform;
 
@@ -171,10 +172,36 @@ TEST(MessageLoop, ClosingTheMainFormRaisesItsCloseEventOnceAndEndsTheLoop)
         });
         Application->Run();
         Application->MainForm = previous;
-        EXPECT_FALSE(watchdogFired) << name << ": the loop did not end";
+        ASSERT_FALSE(watchdogFired) << name << ": the loop did not end";
         EXPECT_EQ(mainCloses, 1) << name;
         EXPECT_FALSE(main.Showing()) << name;
         EXPECT_EQ(otherCloses, 0) << name;
         EXPECT_TRUE(other.Showing()) << name;
+    }
+}
+
+TEST(MessageLoop, ClosingTheMainFormOutsideTheLoopLeavesLaterModalBoxesAlone)
+{
+    // No loop runs, so none ends; a modal box's own loop (here a plain one)
+    // still runs until it is ended.
+    TForm main;
+    int mainCloses = 0;
+    main.OnClose = [&](TObject*, TCloseAction&) { ++mainCloses; };
+    main.Show();
+    TForm* const previous = Application->MainForm;
+    Application->MainForm = &main;
+    main.Close();
+    Application->MainForm = previous;
+    EXPECT_EQ(mainCloses, 1);
+    EXPECT_FALSE(main.Showing());
+
+    QEventLoop modal;
+    QTimer::singleShot(0, &modal, [&] { modal.exit(7); });
+    const int result = modal.exec();
+    EXPECT_EQ(result, 7) << "the box's loop returned at once";
+    if (result != 7) {
+        // Clears the pending end for the tests that follow.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
     }
 }
