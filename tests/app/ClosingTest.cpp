@@ -22,6 +22,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -150,13 +151,16 @@ TEST(ClosingInTheMessageLoop, EachWayOfClosingSavesOnceAndShowsAFailedSaveOnce)
         {"the window frame while a zone computes",
          [](TLoopBench& b) { QTest::mouseClick(b.W->btn_Calc->Widget(), Qt::LeftButton); }, true},
     };
+    // Without inotify (none left for this user, or a kernel without it) the
+    // saves are not counted; the close events and messages still are.
+    std::string notCounted;
     for (const Case& c : cases) {
         for (const bool saveFails : {false, true}) {
             const std::string name = std::string(c.Name) + (saveFails ? ", the save failing" : "");
             testsupport::DialogScript script;
             TLoopBench bench;
             TRenameCounter renames(bench.Dir.Path(""), "morvel.cfg");
-            ASSERT_TRUE(renames.Watching()) << std::strerror(errno);
+            if (!renames.Watching() && notCounted.empty()) notCounted = std::strerror(errno);
             // A number edit that holds no number fails the save before the
             // file is touched; T2's increment, which a run of T1 does not read.
             if (saveFails) bench.W->txt_increment2->SetText("12a");
@@ -171,10 +175,13 @@ TEST(ClosingInTheMessageLoop, EachWayOfClosingSavesOnceAndShowsAFailedSaveOnce)
                 return ComputeUntilClosed(bench);
             };
 
-            EXPECT_TRUE(bench.RunLoop([&] { c.Close(bench); })) << name;
+            // The first loop that does not end stops the test.
+            ASSERT_TRUE(bench.RunLoop([&] { c.Close(bench); })) << name;
 
             EXPECT_FALSE(bench.W->Showing()) << name;
-            EXPECT_EQ(renames.Count(), saveFails ? 0 : 1) << name;
+            if (renames.Watching()) {
+                EXPECT_EQ(renames.Count(), saveFails ? 0 : 1) << name;
+            }
             EXPECT_EQ(script.Messages(), saveFails ? Strings{"Error by save config file"} : Strings{}) << name;
             EXPECT_TRUE(script.Exceptions().empty()) << name;
             // A close during a run is put off until the run's end step, which
@@ -189,4 +196,5 @@ TEST(ClosingInTheMessageLoop, EachWayOfClosingSavesOnceAndShowsAFailedSaveOnce)
             FormT1->AbortRequested = 0;
         }
     }
+    if (!notCounted.empty()) GTEST_SKIP() << "saves not counted, no inotify: " << notCounted;
 }
