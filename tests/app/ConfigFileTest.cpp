@@ -217,6 +217,40 @@ TEST_F(ConfigFile, EveryFieldFindsAControlOfItsKind)
     EXPECT_EQ(bound.size() + 1, std::size(CfgLayout));  // every field but the reserved byte
 }
 
+TEST_F(ConfigFile, AFieldFindsNoControlUnderAnotherNameOrOfAnotherKind)
+{
+    // What a renamed control or a field of the wrong kind would meet: no
+    // control, so that loading and saving fail instead of going past it.
+    TTestMainWindow w(Path);
+    using K = app::TCfgKind;
+    const struct {
+        const char* Name;
+        K Kind;
+        const TControl* Expected;
+    } cases[] = {
+        {"txt_dist5", K::Number, nullptr},       // no control of that name
+        {"Txt_dist0", K::Number, nullptr},       // names are matched exactly
+        {"txt_dist0", K::Number, w->txt_dist0},  // an edit for each kind of text or number
+        {"txt_dist0", K::Index, nullptr},
+        {"txt_dist0", K::Flag, nullptr},
+        {"cmb_inter1", K::Index, w->cmb_inter1},  // a list or a radio group for an item
+        {"rg_calc1", K::Index, w->rg_calc1},
+        {"cmb_inter1", K::Text, nullptr},
+        {"rg_calc1", K::Points, nullptr},
+        {"rg_calc1", K::Flag, nullptr},
+        {"chb_check", K::Flag, w->chb_check},  // a check box for a flag
+        {"chb_check", K::Index, nullptr},
+        {"chb_check", K::Segment, nullptr},
+        {"Label1", K::Text, nullptr},  // a label holds no setting
+        {"Label1", K::Index, nullptr},
+        {"btn_Exit", K::Flag, nullptr},
+        {"txt_dist0", K::Reserved, nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(w->CfgControl(app::TCfgField{c.Name, 0, 8, c.Kind}), c.Expected)
+            << c.Name << " as kind " << static_cast<int>(c.Kind);
+}
+
 TEST_F(ConfigFile, TheFirstCloseWithoutAFileSavesTheConstructorsDefaults)
 {
     TTestMainWindow w(Path);
