@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
+#include "zones/CalcHeights.h"
 #include "zones/Wt1.h"
 #include "zones/Wt2.h"
 #include "zones/Wt2p.h"
@@ -698,6 +699,39 @@ void Apply(TControl* c, const app::TCfgValue& v)
 
 }  // namespace
 
+TControl* TForm1::CfgControl(const app::TCfgField& Field) const
+{
+    TControl* c = FindComponent(Field.Name);
+    switch (Field.Kind) {
+    case app::TCfgKind::Text:
+    case app::TCfgKind::Points:
+    case app::TCfgKind::Number:
+    case app::TCfgKind::Segment:
+        return dynamic_cast<TEdit*>(c);
+    case app::TCfgKind::Index:
+        return dynamic_cast<TComboBox*>(c) != nullptr || dynamic_cast<TRadioGroup*>(c) != nullptr ? c : nullptr;
+    case app::TCfgKind::Flag:
+        return dynamic_cast<TCheckBox*>(c);
+    case app::TCfgKind::Reserved:
+        break;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The control of a field that holds a setting. A field whose control was
+// renamed or is of another kind fails the load or the save, instead of
+// keeping or storing a value that no control holds.
+TControl* BoundControl(const TForm1& form, const app::TCfgField& field)
+{
+    TControl* c = form.CfgControl(field);
+    if (c == nullptr) throw Exception(std::string("No control of its kind for the configuration field ") + field.Name);
+    return c;
+}
+
+}  // namespace
+
 void TForm1::ReadCfgFile(TObject*)
 {
     SetCaption("Morvel32");
@@ -718,7 +752,8 @@ bool TForm1::ApplyCfgRecord()
 {
     try {
         for (const app::TCfgField& f : app::CfgFields) {
-            TControl* control = FindComponent(f.Name);
+            if (f.Kind == app::TCfgKind::Reserved) continue;
+            TControl* control = BoundControl(*this, f);
             Apply(control, app::DecodeCfgField(CfgRecord, f));
             if (control == rg_calc3i) rg_calc3iClick(rg_calc3i);
             if (control == rg_calc3o) rg_calc3oClick(rg_calc3o);
@@ -732,11 +767,13 @@ bool TForm1::ApplyCfgRecord()
 void TForm1::SaveCfgFile(TObject*, TCloseAction&)
 {
     // Everything is collected before the file is touched, so a value that
-    // does not convert leaves the old file as it was.
+    // does not convert (or a field without its control) leaves the old file
+    // as it was.
     app::TCfgRecord record = CfgRecord;
     try {
-        for (const app::TCfgField& f : app::CfgFields) app::EncodeCfgField(record, f, ValueOf(FindComponent(f.Name)));
-    } catch (const EConvertError&) {
+        for (const app::TCfgField& f : app::CfgFields)
+            if (f.Kind != app::TCfgKind::Reserved) app::EncodeCfgField(record, f, ValueOf(BoundControl(*this, f)));
+    } catch (const Exception&) {
         ShowMessage("Error by save config file");
         return;
     }
@@ -914,9 +951,15 @@ bool TForm1::RunZone(const TZoneRun& z)
         ShowMessage("If number points around point of calc > 0 then Increment must not be zero");
         return false;
     }
-    // A negative count would give a station no computation height at all.
+    // A negative count would give a station no computation height at all; a
+    // count above the limit a list of heights that cannot be made (2k + 1
+    // past int near 2^30) or that no run could use.
     if (PointsAround < 0) {
         ShowMessage("Number of points around point of calc must not be negative");
+        return false;
+    }
+    if (PointsAround > zones::MaxPointsAround) {
+        ShowMessage(zones::PointsAroundTooLargeMessage());
         return false;
     }
     if (tab.Coord.Member != nullptr && Ctl(*this, tab.Coord)->ItemIndex() == kUserGrid &&

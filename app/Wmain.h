@@ -235,6 +235,12 @@ public:
     };
     TZoneCalls ZoneCalls;
 
+    // The control whose state a field of the configuration record holds: the
+    // control of the field's name when it is of the kind the field stores
+    // (an edit for a text or a number, a list or radio group for an item, a
+    // check box for a flag); nullptr otherwise and for the reserved byte.
+    platform::TControl* CfgControl(const app::TCfgField& Field) const;
+
     // The configuration file: the executable's path with ".cfg".
     std::string CfgFileName;
 

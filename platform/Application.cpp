@@ -127,14 +127,25 @@ void TApplication::Run()
 {
     if (MainForm == nullptr) return;
     MainForm->Show();
+    InLoop = true;
     Qt->exec();
+    InLoop = false;
 }
 
 void TApplication::ProcessMessages() { platform::ProcessMessages(); }
 
 void TApplication::ShowException(const std::exception& e) { platform::ShowException(ExceptionMessage(e)); }
 
-void TApplication::Terminate() { QCoreApplication::quit(); }
+// Only the loop ends: Qt's quit() would first close every window that is
+// still visible, and so raise the main form's close event a second time when
+// the form asks for the end from inside its own close (TForm::Close). The
+// forms go when they are destroyed after the loop, without close events.
+// Outside the loop there is nothing to end: exit() would then make every
+// later modal box return at once, until a loop runs again.
+void TApplication::Terminate()
+{
+    if (InLoop) QCoreApplication::exit(0);
+}
 
 void TApplication::DestroyForms()
 {

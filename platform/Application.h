@@ -44,7 +44,9 @@ public:
     // The exception box: the exception's message in a stop box
     // (ExceptionMessage).
     void ShowException(const std::exception& e);
-    // Ends the message loop.
+    // Ends the message loop once the event being handled is done; no window
+    // is closed by it (and so no close event is raised). Nothing happens when
+    // the loop is not running.
     void Terminate();
 
     TForm* MainForm = nullptr;
@@ -55,6 +57,7 @@ public:
 private:
     std::unique_ptr<QApplication> Qt;
     std::vector<std::unique_ptr<TForm>> Forms;
+    bool InLoop = false;  // Run's message loop is running
 };
 
 // The one application object of the program (set by its constructor).

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace platform;
 using apptest::CfgLayout;
@@ -177,6 +178,78 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(ConfigFile, EveryFieldFindsAControlOfItsKind)
+{
+    // The record is bound to the controls by their names when it is loaded
+    // and saved: a renamed control, or one of another kind, would hold no
+    // setting. Each field holds its own control.
+    TTestMainWindow w(Path);
+    std::set<const TControl*> bound;
+    for (const app::TCfgField& f : app::CfgFields) {
+        if (f.Kind == app::TCfgKind::Reserved) {
+            EXPECT_EQ(w->CfgControl(f), nullptr);
+            continue;
+        }
+        const TControl* c = w->FindComponent(f.Name);
+        ASSERT_NE(c, nullptr) << f.Name;
+        bool ofItsKind = false;
+        switch (f.Kind) {
+        case app::TCfgKind::Text:
+        case app::TCfgKind::Points:
+        case app::TCfgKind::Number:
+        case app::TCfgKind::Segment:
+            ofItsKind = dynamic_cast<const TEdit*>(c) != nullptr;
+            break;
+        case app::TCfgKind::Index:
+            ofItsKind = dynamic_cast<const TComboBox*>(c) != nullptr || dynamic_cast<const TRadioGroup*>(c) != nullptr;
+            break;
+        case app::TCfgKind::Flag:
+            ofItsKind = dynamic_cast<const TCheckBox*>(c) != nullptr;
+            break;
+        case app::TCfgKind::Reserved:
+            break;
+        }
+        EXPECT_TRUE(ofItsKind) << f.Name;
+        EXPECT_EQ(w->CfgControl(f), ofItsKind ? c : nullptr) << f.Name;
+        EXPECT_TRUE(bound.insert(c).second) << f.Name << " shares its control with another field";
+    }
+    EXPECT_EQ(bound.size() + 1, std::size(CfgLayout));  // every field but the reserved byte
+}
+
+TEST_F(ConfigFile, AFieldFindsNoControlUnderAnotherNameOrOfAnotherKind)
+{
+    // What a renamed control or a field of the wrong kind would meet: no
+    // control, so that loading and saving fail instead of going past it.
+    TTestMainWindow w(Path);
+    using K = app::TCfgKind;
+    const struct {
+        const char* Name;
+        K Kind;
+        const TControl* Expected;
+    } cases[] = {
+        {"txt_dist5", K::Number, nullptr},       // no control of that name
+        {"Txt_dist0", K::Number, nullptr},       // names are matched exactly
+        {"txt_dist0", K::Number, w->txt_dist0},  // an edit for each kind of text or number
+        {"txt_dist0", K::Index, nullptr},
+        {"txt_dist0", K::Flag, nullptr},
+        {"cmb_inter1", K::Index, w->cmb_inter1},  // a list or a radio group for an item
+        {"rg_calc1", K::Index, w->rg_calc1},
+        {"cmb_inter1", K::Text, nullptr},
+        {"rg_calc1", K::Points, nullptr},
+        {"rg_calc1", K::Flag, nullptr},
+        {"chb_check", K::Flag, w->chb_check},  // a check box for a flag
+        {"chb_check", K::Index, nullptr},
+        {"chb_check", K::Segment, nullptr},
+        {"Label1", K::Text, nullptr},  // a label holds no setting
+        {"Label1", K::Index, nullptr},
+        {"btn_Exit", K::Flag, nullptr},
+        {"txt_dist0", K::Reserved, nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(w->CfgControl(app::TCfgField{c.Name, 0, 8, c.Kind}), c.Expected)
+            << c.Name << " as kind " << static_cast<int>(c.Kind);
+}
 
 TEST_F(ConfigFile, TheFirstCloseWithoutAFileSavesTheConstructorsDefaults)
 {

@@ -35,6 +35,7 @@ const char* const kInside = "Error in input subzones - must be inside zone bound
 const char* const kRange = "Error in input coordinate range. Check coordinate type!";
 const char* const kPoints = "If number points around point of calc > 0 then Increment must not be zero";
 const char* const kNegative = "Number of points around point of calc must not be negative";
+const char* const kTooMany = "Number of points around point of calc must not be greater than 1000000";
 const char* const kUserGrid = "For User X-easting, Y-northing coordinate data and coordinate grid must be the same";
 const char* const kSegT2 = "Minimum segment size for T2 is 1 m.";
 const char* const kSegSec = "Segment size must be >= 1 sec";
@@ -163,6 +164,34 @@ TEST(RunControlTable, SubzonesChecksAndZonesInOrder)
          }),
          {}, {kNegative}},
         {"negative points, increment 0", only({2}, [](TForm1& w) { w.txt_k2->SetText("-3"); }), {}, {kNegative}},
+        // At most a million points: 2k + 1 heights stay far inside int.
+        {"T1 a million points", only({1}, [](TForm1& w) {
+             w.txt_k1->SetText("1000000");
+             w.txt_increment1->SetText("0.01");
+         }),
+         {"T1 0-250"}, {}},
+        {"T1 one point more", only({1}, [](TForm1& w) {
+             w.txt_k1->SetText("1000001");
+             w.txt_increment1->SetText("0.01");
+         }),
+         {}, {kTooMany}},
+        {"T2 2^30 points, whose 2k + 1 overflows int", only({2}, [](TForm1& w) {
+             w.txt_k2->SetText("1073741824");
+             w.txt_increment2->SetText("1");
+         }),
+         {}, {kTooMany}},
+        {"T31 the largest int", only({3}, [](TForm1& w) {
+             w.txt_k3i->SetText("2147483647");
+             w.txt_increment3i->SetText("1");
+         }),
+         {}, {kTooMany}},
+        {"T32's points after three zones, too many", [](TForm1& w) {
+             w.txt_k3o->SetText("1073741824");
+             w.txt_increment3o->SetText("1");
+         },
+         {"T1 0-250", "T2 250-5240", "T31 5240-28800"}, {kTooMany}},
+        {"too many points with increment 0", only({1}, [](TForm1& w) { w.txt_k1->SetText("1073741824"); }), {},
+         {kPoints}},
         {"T32's points after three zones", [](TForm1& w) { w.txt_k3o->SetText("2"); },
          {"T1 0-250", "T2 250-5240", "T31 5240-28800"}, {kPoints}},
         // Elevation grids and the user type.

@@ -8,14 +8,19 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QObject>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <new>
-#include <thread>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 using namespace platform;
 
@@ -135,4 +140,68 @@ TEST(ProcessMessages, PassesOfTheEventLoopAreAtLeastAFewMillisecondsApart)
     platform::ProcessMessages();
     EXPECT_EQ(counter.Passes, before + 1);
     QCoreApplication::removePostedEvents(&counter);
+}
+
+TEST(MessageLoop, ClosingTheMainFormRaisesItsCloseEventOnceAndEndsTheLoop)
+{
+    // Closed in code (as an Exit button does) or by the window frame, from
+    // inside the running loop; another form that is still shown is left to
+    // its destruction after the loop.
+    const std::pair<const char*, std::function<void(TForm&)>> ways[] = {
+        {"Close()", [](TForm& f) { f.Close(); }},
+        {"the window frame", [](TForm& f) { f.Widget()->windowHandle()->close(); }},
+    };
+    for (const auto& [name, close] : ways) {
+        TForm main, other;
+        int mainCloses = 0, otherCloses = 0;
+        main.OnClose = [&](TObject*, TCloseAction&) { ++mainCloses; };
+        other.OnClose = [&](TObject*, TCloseAction&) { ++otherCloses; };
+        TForm* const previous = Application->MainForm;
+        Application->MainForm = &main;
+        bool watchdogFired = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            watchdogFired = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(20000);
+        QTimer::singleShot(0, [&, close = close] {
+            other.Show();
+            close(main);
+        });
+        Application->Run();
+        Application->MainForm = previous;
+        ASSERT_FALSE(watchdogFired) << name << ": the loop did not end";
+        EXPECT_EQ(mainCloses, 1) << name;
+        EXPECT_FALSE(main.Showing()) << name;
+        EXPECT_EQ(otherCloses, 0) << name;
+        EXPECT_TRUE(other.Showing()) << name;
+    }
+}
+
+TEST(MessageLoop, ClosingTheMainFormOutsideTheLoopLeavesLaterModalBoxesAlone)
+{
+    // No loop runs, so none ends; a modal box's own loop (here a plain one)
+    // still runs until it is ended.
+    TForm main;
+    int mainCloses = 0;
+    main.OnClose = [&](TObject*, TCloseAction&) { ++mainCloses; };
+    main.Show();
+    TForm* const previous = Application->MainForm;
+    Application->MainForm = &main;
+    main.Close();
+    Application->MainForm = previous;
+    EXPECT_EQ(mainCloses, 1);
+    EXPECT_FALSE(main.Showing());
+
+    QEventLoop modal;
+    QTimer::singleShot(0, &modal, [&] { modal.exit(7); });
+    const int result = modal.exec();
+    EXPECT_EQ(result, 7) << "the box's loop returned at once";
+    if (result != 7) {
+        // Clears the pending end for the tests that follow.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
 }

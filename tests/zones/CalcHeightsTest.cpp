@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <stdexcept>
 #include <vector>
 
 using zones::FillCalcHeights;
@@ -35,5 +37,48 @@ TEST(CalcHeights, ListFollowsTheBoxTheIncrementAndThePointsAround)
         EXPECT_EQ(heights, c.Expected) << c.Name;
         EXPECT_EQ(zones::CalcHeightCount(c.IncrementOnly, c.Increment, c.PointsAround), static_cast<int>(c.Expected.size()))
             << c.Name;
+    }
+}
+
+TEST(CalcHeights, AMillionPointsAroundAtMostAndNoOverflowBeyond)
+{
+    // The limit itself: 2 000 001 heights, hc - 10^6 * 0.5 to hc + 10^6 * 0.5.
+    std::vector<double> heights;
+    FillCalcHeights(100, false, 0.5, 1000000, heights);
+    ASSERT_EQ(heights.size(), 2000001u);
+    EXPECT_EQ(heights.front(), -499900.0);
+    EXPECT_EQ(heights[1000000], 100.0);
+    EXPECT_EQ(heights.back(), 500100.0);
+    EXPECT_EQ(zones::CalcHeightCount(false, 0.5, 1000000), 2000001);
+
+    // Above it, up to where 2k + 1 would leave int, the list is refused
+    // before it is formed; the old list stays.
+    for (const int k : {1000001, 1073741823, 1073741824, INT_MAX}) {
+        std::vector<double> kept{1, 2, 3};
+        EXPECT_THROW(zones::CalcHeightCount(false, 1, k), std::length_error) << k;
+        try {
+            FillCalcHeights(100, false, 1, k, kept);
+            ADD_FAILURE() << k;
+        } catch (const std::length_error& e) {
+            EXPECT_STREQ(e.what(), "Number of points around point of calc must not be greater than 1000000") << k;
+        }
+        EXPECT_EQ(kept, (std::vector<double>{1, 2, 3})) << k;
+    }
+
+    // Counts that the list does not use are no error, and the most negative
+    // count gives no height.
+    const struct {
+        bool IncrementOnly;
+        double Increment;
+        int PointsAround;
+        std::vector<double> Expected;
+    } unused[] = {
+        {true, 5, INT_MAX, {105}},
+        {false, 0, INT_MAX, {100}},
+        {false, 5, INT_MIN, {}},
+    };
+    for (const auto& c : unused) {
+        FillCalcHeights(100, c.IncrementOnly, c.Increment, c.PointsAround, heights);
+        EXPECT_EQ(heights, c.Expected) << c.PointsAround;
     }
 }
