@@ -326,6 +326,11 @@ TEST(ZoneFrame, RowsOfProjectedAndLongitudeLatitudeDataUnderPointAndComma)
          "    1000.500     2000.000        P.1    500.000    500.000    149.995       1.2500       2.5000"},
         {C::T2Template, UserType, ',', "1000,5 2000 P.1 500",
          "    1000,500     2000,000        P,1    500,000    500,000    149,995       1,2500       2,5000"},
+        // A UTF-8 name takes its characters' width, not its bytes'.
+        {C::T2Template, UserType, '.', "1000.5 2000 Ko\xC5\xA1ice 500",
+         "    1000.500     2000.000     Ko\xC5\xA1ice    500.000    500.000    149.995       1.2500       2.5000"},
+        {C::T2Template, UserType, ',', "1000,5 2000 \xC5\xBDiar.n.H. 500",
+         "    1000,500     2000,000  \xC5\xBDiar,n,H,    500,000    500,000    149,995       1,2500       2,5000"},
         {C::T31Template, UserType, '.', "19.0 48.5 P1 500",
          " 19.00000000  48.50000000         P1    500.000    500.000  -1448.500       1.2500       2.5000"},
         {C::T32Template, Etrs89Type, ',', "19,0 48,5 P1 500",
