@@ -200,6 +200,7 @@ TEST(ResultFile, NamesThatAreNoUtf8ArePaddedByBytes)
         {"a lone continuation byte", "A\x80" "B"},
         {"an overlong '/'", "P\xC0\xAF"},
         {"an overlong three-byte form", "P\xE0\x80\xAF"},
+        {"an overlong four-byte form", "P\xF0\x80\x80\xAF"},
         {"a surrogate", "P\xED\xA0\x80"},
         {"past U+10FFFF", "P\xF4\x90\x80\x80"},
         {"a lead byte F5", "P\xF5\x80\x80\x80"},
