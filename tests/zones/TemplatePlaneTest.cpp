@@ -4,6 +4,7 @@
 // ring, alone and through the frame.
 #include "coordinates/Geolat.h"
 #include "grids/Gridimport.h"
+#include "platform/FloatingPoint.h"
 #include "tests/support/DialogScript.h"
 #include "tests/zones/Quadrature.h"
 #include "tests/zones/ZoneFixtures.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <numeric>
 
 using namespace zones;
@@ -91,6 +93,37 @@ TEST(TemplatePlane, RingsAndSectorsOfTheZone)
     // A ring whose sector count would exceed an int keeps the largest one.
     const TPlaneTemplate far = LayoutPlaneTemplate(1e12, 1e12 + 100, 100);
     EXPECT_EQ(far.Sectors, (std::vector<int>{INT_MAX}));
+}
+
+TEST(TemplatePlane, TheLayoutLeavesTheFloatingPointFlagsToTheFrame)
+{
+    // A flag that earlier, unrelated work left raised: the layout is laid
+    // out as ever and the flag is still there for its owner.
+    volatile double zero = 0;
+    volatile double infinite = 1 / zero;
+    (void)infinite;
+    TPlaneTemplate t;
+    ASSERT_NO_THROW(t = LayoutPlaneTemplate(250, 5240, 100));
+    EXPECT_EQ(t.Rings, 49);
+    EXPECT_EQ(t.Angles.SectorCount(), 4200u);
+    EXPECT_TRUE(platform::FloatingPointErrorRaised());
+    platform::ClearFloatingPointErrors();
+
+    // A fault of the layout's own, a zero segment: no ring, and its flag
+    // ends the call through the frame before any result file exists.
+    EXPECT_EQ(LayoutPlaneTemplate(250, 5240, 0).Rings, 0);
+    EXPECT_TRUE(platform::FloatingPointErrorRaised());
+    platform::ClearFloatingPointErrors();
+    TPlaneCall call(Flat400, "10000 10000 A 400\r\n");
+    call.Args.Segment = 0;
+    try {
+        call.Run();
+        ADD_FAILURE() << "no exception";
+    } catch (const platform::EMathError& e) {
+        EXPECT_EQ(e.Message(), "Floating point division by zero");
+    }
+    EXPECT_FALSE(call.Window.Showing);
+    EXPECT_FALSE(std::filesystem::exists(call.Dir.Path("stations_ntc2_250_5240.dat")));
 }
 
 TEST(TemplatePlane, AnnularSectorColumnAgainstTheIntegralOfItsKernel)
