@@ -219,6 +219,52 @@ TEST(TemplatePlane, HeightZeroAndTerrainBelowZero)
     EXPECT_NEAR(s.T, RingCylinder(2.67, 250, 5240, 200, 200), 1e-11);
 }
 
+TEST(TemplatePlane, ComputationHeightsBelowZeroAreSummedLikeThoseAbove)
+{
+    // Only a height of exactly 0 skips the sums; a station below sea level,
+    // or the lower points around a low station, see the masses above them.
+    // C(d): the flat ring slab of thickness d with a face at the point's
+    // level, above it or below it alike.
+    const auto slab = [](double d) { return RingCylinder(2.67, 250, 5240, d, d); };
+    const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
+    // Terrain at 0, or below 0 (counted as 0), and the point 150 m below it:
+    // no terrain between 0 and the surface, T2 the slab between the point
+    // and the surface.
+    TPlaneGrid sea([](double, double) { return 0; });
+    TPlaneGrid lake([](double, double) { return -50; });
+    for (TPlaneGrid* terrain : {&sea, &lake}) {
+        const TTemplateSums s = PlaneTemplateSums(t, terrain->Lookup(), 10000, 10000, -150);
+        EXPECT_EQ(s.Nte, 0.0);
+        EXPECT_NEAR(s.T, slab(150), 1e-11);
+        EXPECT_GT(s.T, 0.01);
+    }
+    // A plateau of 400 m seen from 100 m below 0: all of it above the point
+    // pulls up, NTE2 = C(100) - C(500); T2 the 500 m between the point and
+    // the surface.
+    TPlaneGrid plateau(Flat400);
+    const TTemplateSums below = PlaneTemplateSums(t, plateau.Lookup(), 10000, 10000, -100);
+    EXPECT_NEAR(below.Nte, slab(100) - slab(500), 1e-11);
+    EXPECT_NEAR(below.T, slab(500), 1e-11);
+    EXPECT_LT(below.Nte, -0.1);
+
+    // Through the frame: a station at -20 m on a floor of 200 m, with one
+    // point 100 m around it: rows at -120, -20 and 80 m, NTE2 = C(|h|) -
+    // C(|h - 200|) and T2 = C(|h - 200|).
+    TPlaneCall call([](double, double) { return 200; }, "10000 10000 A -20\r\n");
+    call.Settings.Increment = 100;
+    call.Settings.PointsAround = 1;
+    ASSERT_TRUE(call.Run());
+    const std::vector<std::string> rows = call.ResultRows();
+    ASSERT_EQ(rows.size(), 3u);
+    const double heights[] = {-120, -20, 80};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double h = heights[i];
+        EXPECT_EQ(zonetest::Field(rows[i], 4), h);
+        EXPECT_NEAR(zonetest::Field(rows[i], 6), slab(std::fabs(h)) - slab(std::fabs(h - 200)), 1e-4) << h;
+        EXPECT_NEAR(zonetest::Field(rows[i], 7), slab(std::fabs(h - 200)), 1e-4) << h;
+    }
+}
+
 TEST(TemplatePlane, SectorTableAndSectorsComputedInPlaceAgreeBitForBit)
 {
     TPlaneGrid rough([](double x, double y) { return 500 + 80 * std::sin(x / 700) * std::cos(y / 450); });
