@@ -124,6 +124,19 @@ TEST(TemplatePlane, TheLayoutLeavesTheFloatingPointFlagsToTheFrame)
     }
     EXPECT_FALSE(call.Window.Showing);
     EXPECT_FALSE(std::filesystem::exists(call.Dir.Path("stations_ntc2_250_5240.dat")));
+
+    // An infinite zone over a finite segment gives an infinite ring count
+    // with no flag raised: the frame refuses its distance, so no row of 0 is
+    // written.
+    TPlaneCall endless(Flat400, "10000 10000 A 400\r\n");
+    endless.Settings.Inner = -INFINITY;
+    try {
+        endless.Run();
+        ADD_FAILURE() << "no exception";
+    } catch (const platform::EMathError& e) {
+        EXPECT_EQ(e.Message(), "Invalid floating point operation");
+    }
+    EXPECT_TRUE(endless.Fields.OutFileName.empty());
 }
 
 TEST(TemplatePlane, AnnularSectorColumnAgainstTheIntegralOfItsKernel)

@@ -372,6 +372,19 @@ TEST(TemplateSphere, TheLayoutLeavesTheFloatingPointFlagsToTheFrame)
         EXPECT_TRUE(script.Messages().empty());
         EXPECT_FALSE(call.Window.Showing);
         EXPECT_FALSE(std::filesystem::exists(ResultFileName(call.Data, ZoneRules(zone).ZoneTag, 5240, 28800)));
+
+        // An infinite zone over a finite segment raises no flag: the frame
+        // refuses its distance, so no row of 0 is written.
+        TSphereCall infinite(300, "19.0 48.5 A 300\n", 30);
+        infinite.Settings.Inner = -INFINITY;
+        infinite.Settings.Outer = 28800;
+        try {
+            infinite.Run(zone);
+            ADD_FAILURE() << "no exception";
+        } catch (const platform::EMathError& e) {
+            EXPECT_EQ(e.Message(), "Invalid floating point operation");
+        }
+        EXPECT_TRUE(infinite.Fields.OutFileName.empty());
     }
 }
 
