@@ -207,6 +207,7 @@ TEST(ResultFile, NamesThatAreNoUtf8ArePaddedByBytes)
         {"a sequence cut short at the end", "Ko\xC5"},
         {"a sequence cut short by an ASCII letter", "K\xE2\x82x"},
         {"valid letters, then a stray byte", "\xC5\xA1\xFF"},
+        {"a valid letter, then a lone continuation byte", "\xC5\xA1\x80"},
     };
     for (const Case& c : cases) {
         const std::string row = FormatRow(false, false, '.', 1, 2, c.Name, 3, 4, 5, 6, 7);
@@ -214,8 +215,8 @@ TEST(ResultFile, NamesThatAreNoUtf8ArePaddedByBytes)
         EXPECT_EQ(row.size(), 95u) << c.What;
     }
     // The valid forms at the edges of those ranges count as one character each.
-    for (const char* name : {"\xC2\x80", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEE\x80\x80", "\xF0\x90\x80\x80",
-                             "\xF4\x8F\xBF\xBF"}) {
+    for (const char* name : {"\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEE\x80\x80", "\xEF\xBF\xBF",
+                             "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF"}) {
         const std::string row = FormatRow(false, false, '.', 1, 2, name, 3, 4, 5, 6, 7);
         EXPECT_EQ(row.substr(26, 9 + std::string(name).size()), std::string(9, ' ') + name);
         EXPECT_EQ(Utf8Characters(row), 95u);

@@ -109,34 +109,41 @@ TEST(TemplatePlane, TheLayoutLeavesTheFloatingPointFlagsToTheFrame)
     EXPECT_TRUE(platform::FloatingPointErrorRaised());
     platform::ClearFloatingPointErrors();
 
-    // A fault of the layout's own, a zero segment: no ring, and its flag
-    // ends the call through the frame before any result file exists.
+    // A fault of the layout's own, a zero segment: no ring, and its flag is
+    // left raised.
     EXPECT_EQ(LayoutPlaneTemplate(250, 5240, 0).Rings, 0);
     EXPECT_TRUE(platform::FloatingPointErrorRaised());
     platform::ClearFloatingPointErrors();
-    TPlaneCall call(Flat400, "10000 10000 A 400\r\n");
-    call.Args.Segment = 0;
-    try {
-        call.Run();
-        ADD_FAILURE() << "no exception";
-    } catch (const platform::EMathError& e) {
-        EXPECT_EQ(e.Message(), "Floating point division by zero");
-    }
-    EXPECT_FALSE(call.Window.Showing);
-    EXPECT_FALSE(std::filesystem::exists(call.Dir.Path("stations_ntc2_250_5240.dat")));
 
-    // An infinite zone over a finite segment gives an infinite ring count
-    // with no flag raised: the frame refuses its distance, so no row of 0 is
-    // written.
-    TPlaneCall endless(Flat400, "10000 10000 A 400\r\n");
-    endless.Settings.Inner = -INFINITY;
-    try {
-        endless.Run();
-        ADD_FAILURE() << "no exception";
-    } catch (const platform::EMathError& e) {
-        EXPECT_EQ(e.Message(), "Invalid floating point operation");
+    // Through the frame every such fault ends the call with its error before
+    // any result file exists. A segment so small that the ring count
+    // overflows, and a segment that is no number, as well; an infinite zone
+    // over a finite segment gives an infinite ring count with no flag
+    // raised: the frame refuses its distance, so no row of 0 is written.
+    struct Case {
+        double Inner, Segment;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {250, 0, "Floating point division by zero"},
+        {250, 1e-320, "Floating point overflow"},
+        {250, NAN, "Invalid floating point operation"},
+        {-INFINITY, 100, "Invalid floating point operation"},
+    };
+    for (const Case& c : cases) {
+        TPlaneCall call(Flat400, "10000 10000 A 400\r\n");
+        call.Settings.Inner = c.Inner;
+        call.Args.Segment = c.Segment;
+        try {
+            call.Run();
+            ADD_FAILURE() << "no exception: " << c.Segment;
+        } catch (const platform::EMathError& e) {
+            EXPECT_EQ(e.Message(), c.Message) << c.Segment;
+        }
+        EXPECT_FALSE(call.Window.Showing) << c.Segment;
+        EXPECT_TRUE(call.Fields.OutFileName.empty()) << c.Segment;
+        EXPECT_FALSE(std::filesystem::exists(call.Dir.Path("stations_ntc2_250_5240.dat"))) << c.Segment;
     }
-    EXPECT_TRUE(endless.Fields.OutFileName.empty());
 }
 
 TEST(TemplatePlane, AnnularSectorColumnAgainstTheIntegralOfItsKernel)

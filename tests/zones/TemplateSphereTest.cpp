@@ -352,39 +352,45 @@ TEST(TemplateSphere, TheLayoutLeavesTheFloatingPointFlagsToTheFrame)
     platform::ClearFloatingPointErrors();
 
     // A fault of the layout's own, a zero segment: no ring rather than the
-    // refusal of too many, and its flag ends the call through the frame
-    // before any result file exists.
+    // refusal of too many, and its flag is left raised.
     ASSERT_TRUE(LayoutSphereTemplate(5240, 28800, 0, t));
     EXPECT_EQ(t.Rings, 0);
     EXPECT_TRUE(platform::FloatingPointErrorRaised());
     platform::ClearFloatingPointErrors();
-    for (C zone : {C::T31Template, C::T32Template}) {
-        TSphereCall call(300, "19.0 48.5 A 300\n", 0);
-        call.Settings.Inner = 5240;
-        call.Settings.Outer = 28800;
-        testsupport::DialogScript script;
-        try {
-            call.Run(zone);
-            ADD_FAILURE() << "no exception";
-        } catch (const platform::EMathError& e) {
-            EXPECT_EQ(e.Message(), "Floating point division by zero");
-        }
-        EXPECT_TRUE(script.Messages().empty());
-        EXPECT_FALSE(call.Window.Showing);
-        EXPECT_FALSE(std::filesystem::exists(ResultFileName(call.Data, ZoneRules(zone).ZoneTag, 5240, 28800)));
 
-        // An infinite zone over a finite segment raises no flag: the frame
-        // refuses its distance, so no row of 0 is written.
-        TSphereCall infinite(300, "19.0 48.5 A 300\n", 30);
-        infinite.Settings.Inner = -INFINITY;
-        infinite.Settings.Outer = 28800;
-        try {
-            infinite.Run(zone);
-            ADD_FAILURE() << "no exception";
-        } catch (const platform::EMathError& e) {
-            EXPECT_EQ(e.Message(), "Invalid floating point operation");
+    // Through the frame every such fault ends the call with its error before
+    // any result file exists, and shows nothing of its own. A segment so
+    // small that the ring count overflows, and a segment that is no number,
+    // as well; an infinite zone over a finite segment raises no flag: the
+    // frame refuses its distance, so no row of 0 is written.
+    struct Case {
+        double Inner, Segment;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {5240, 0, "Floating point division by zero"},
+        {5240, 1e-310, "Floating point overflow"},
+        {5240, NAN, "Invalid floating point operation"},
+        {-INFINITY, 30, "Invalid floating point operation"},
+    };
+    for (C zone : {C::T31Template, C::T32Template}) {
+        for (const Case& c : cases) {
+            TSphereCall call(300, "19.0 48.5 A 300\n", c.Segment);
+            call.Settings.Inner = c.Inner;
+            call.Settings.Outer = 28800;
+            testsupport::DialogScript script;
+            try {
+                call.Run(zone);
+                ADD_FAILURE() << "no exception: " << c.Segment;
+            } catch (const platform::EMathError& e) {
+                EXPECT_EQ(e.Message(), c.Message) << c.Segment;
+            }
+            EXPECT_TRUE(script.Messages().empty()) << c.Segment;
+            EXPECT_FALSE(call.Window.Showing) << c.Segment;
+            EXPECT_TRUE(call.Fields.OutFileName.empty()) << c.Segment;
+            EXPECT_FALSE(std::filesystem::exists(ResultFileName(call.Data, ZoneRules(zone).ZoneTag, 5240, 28800)))
+                << c.Segment;
         }
-        EXPECT_TRUE(infinite.Fields.OutFileName.empty());
     }
 }
 
