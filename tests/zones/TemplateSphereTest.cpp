@@ -358,23 +358,21 @@ TEST(TemplateSphere, TheLayoutLeavesTheFloatingPointFlagsToTheFrame)
     EXPECT_TRUE(platform::FloatingPointErrorRaised());
     platform::ClearFloatingPointErrors();
 
-    // Through the frame every such fault ends the call with its error before
-    // any result file exists, and shows nothing of its own. A segment so
-    // small that the ring count overflows, and a segment that is no number,
-    // as well; an infinite zone over a finite segment raises no flag: the
-    // frame refuses its distance, so no row of 0 is written.
-    struct Case {
+    // Through the frame, as on the plane: a zero segment, one that
+    // overflows the ring count, one that is no number and an infinite zone
+    // (no flag, refused by the frame) each end the call with their error
+    // before any result file exists, and without the zone's own message.
+    const struct {
         double Inner, Segment;
         const char* Message;
-    };
-    const Case cases[] = {
+    } cases[] = {
         {5240, 0, "Floating point division by zero"},
         {5240, 1e-310, "Floating point overflow"},
         {5240, NAN, "Invalid floating point operation"},
         {-INFINITY, 30, "Invalid floating point operation"},
     };
     for (C zone : {C::T31Template, C::T32Template}) {
-        for (const Case& c : cases) {
+        for (const auto& c : cases) {
             TSphereCall call(300, "19.0 48.5 A 300\n", c.Segment);
             call.Settings.Inner = c.Inner;
             call.Settings.Outer = 28800;
