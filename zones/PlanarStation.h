@@ -4,9 +4,7 @@
 // the triangular prisms over a station's models.
 #pragma once
 
-#include "zones/KernelMath.h"
 #include "zones/PlanarModel.h"
-#include "zones/PolyhedronLinear.h"
 #include "zones/ZoneFrame.h"
 
 #include <cstdint>
@@ -88,18 +86,5 @@ TPlanarResult StationPrismSums(const TPlanarModels& models, double x, double y, 
 // terrain sums, the second result the cap sums (with caps).
 TStationEnd PrismRows(const TPlanarModels& models, const TPrismDensitySource& density, bool caps,
                       const TZoneStation& station, TZoneRows& rows);
-
-// The names under which the progress windows of T1 and of T2 by prisms know
-// the routines of the terrain model and the polyhedron kernel that their
-// computations run: one implementation, here in zones_core, for both.
-struct TPlanarRoutines {
-    static constexpr auto& ModelPoints = zones::ModelPoints;
-    static constexpr auto& TriangulateModel = zones::TriangulateModel;
-    static constexpr auto& BuildTerrainModel = zones::BuildTerrainModel;
-    static constexpr auto& BuildTrianglePrism = zones::BuildTrianglePrism;
-    static constexpr auto& PolyhedronGravityLinearDensity = zones::PolyhedronGravityLinearDensity;
-    static constexpr auto& LinearDensityToMgal = zones::LinearDensityToMgal;
-    static constexpr auto& Sign = zones::Sign;
-};
 
 }  // namespace zones

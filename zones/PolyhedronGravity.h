@@ -15,10 +15,6 @@
 
 namespace zones {
 
-// Stands in for |h| where the point lies in a face's plane and bounds the
-// distances of the logarithm terms away from 0 [m].
-inline constexpr double PolyhedronEps = 1e-8;
-
 // The face list of a triangular prism with top vertices 0, 1, 2 and bottom
 // vertices 3, 4, 5 under them: top, bottom, then the three sides, each face
 // turning the same way about the prism as the top. With the top clockwise
@@ -34,7 +30,9 @@ inline constexpr int PrismFaceList[PrismFaceListLength] = {3, 0, 1, 2, 3, 3, 5, 
 // number outside 0 .. maxVertex; result is then (0, 0, 0) and of no use.
 // An edge of length 0 and a face of zero area add nothing, so a prism with
 // coinciding top and bottom vertices gives the attraction of the body it is.
-// Nothing is allocated for lists of up to 64 entries.
+// Nothing is allocated for lists of up to 64 entries. eps [m] stands in for
+// |h| where P lies in a face's plane and bounds the distances of the
+// logarithm terms away from 0.
 bool PolyhedronGravity(const int* faces, const double* vertices, int maxVertex, int length, double px, double py,
                        double pz, double result[3], double eps = PolyhedronEps);
 

@@ -11,16 +11,17 @@
 // g = G integral rho(r) (P - r) / |P - r|^3 dV: z is positive for a body below
 // P, x negative for a body on the side of larger x. A face listed the other
 // way round adds its part with the opposite sign.
+//
+// The edge terms are kept finite by PolyhedronEps (zones/ZoneConstants.h)
+// when the point lies in a face's plane or on an edge: it enters |h| + eps,
+// and replaces a zero squared length of a normal or of an edge.
 #pragma once
+
+#include "zones/ZoneConstants.h"
 
 #include <array>
 
 namespace zones {
-
-// Regularisation of the edge terms: keeps them finite when the point lies in
-// a face's plane or on an edge (it enters |h| + eps, and replaces a zero
-// squared length of a normal or of an edge).
-inline constexpr double PolyhedronEps = 1e-8;
 
 // I0, I1, I2 (the homogeneous part, x, y, z), then J00 ... J22 (entry
 // 3 + 3i + j holds Jij): component i of G rho at P is rho0 Ii + sum_j aj Jij.

@@ -39,6 +39,48 @@ void AppendNumber(std::string& out, double value, TNumberField field)
     out.append(digits, n);
 }
 
+// The characters a point name takes in a row: its Unicode code points when
+// its bytes are well-formed UTF-8 (no overlong form, no surrogate, nothing
+// past U+10FFFF, no sequence cut short), else its bytes. Padding by this
+// count lines the later columns up in editors and spreadsheets, which show
+// a multi-byte letter as one character.
+std::size_t NameCharacters(const std::string& name)
+{
+    std::size_t characters = 0;
+    const std::size_t n = name.size();
+    for (std::size_t i = 0; i < n; ++characters) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The length of the sequence and the range of its second byte, which
+        // rules out the overlong forms, the surrogates and values past U+10FFFF.
+        std::size_t length;
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return n;
+        }
+        if (n - i < length) return n;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto b = static_cast<unsigned char>(name[i + k]);
+            if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return n;
+        }
+        i += length;
+    }
+    return characters;
+}
+
 const char* const ColumnHead = "           X            Y      Point          H         Hc       H-Hi";
 
 }  // namespace
@@ -103,8 +145,10 @@ std::string FormatRow(bool geographic, bool densityGrid, char decimalSeparator, 
     row += ' ';
     AppendNumber(row, y, CoordinateField[geographic ? 1 : 0]);
     row += ' ';
-    // The name is padded like %10s but written whole whatever bytes it holds.
-    if (name.size() < NameWidth) row.append(NameWidth - name.size(), ' ');
+    // The name is right-aligned in its field by characters (see
+    // NameCharacters) and written whole whatever bytes it holds.
+    const std::size_t characters = NameCharacters(name);
+    if (characters < NameWidth) row.append(NameWidth - characters, ' ');
     row += name;
     for (double v : {h, hc, hMinusHi}) {
         row += ' ';

@@ -49,6 +49,8 @@ std::string ColumnLine(const std::string& resultName, const std::string& tailNam
 // the zone's result and the last column (the second result, or the station's
 // density with a density grid). `geographic` picks the longitude/latitude
 // formats. With ',' as the decimal separator every '.' of the row becomes ','.
+// The point name is right-aligned in its 10 characters counted as Unicode
+// code points when the name is valid UTF-8, as bytes otherwise.
 // A name or number wider than its field widens the row; nothing is cut.
 std::string FormatRow(bool geographic, bool densityGrid, char decimalSeparator, double x, double y,
                       const std::string& name, double h, double hc, double hMinusHi, double result, double last);

@@ -1,7 +1,6 @@
 #include "zones/TemplatePlane.h"
 
 #include "grids/Gridimport.h"
-#include "platform/FloatingPoint.h"
 #include "zones/KernelMath.h"
 #include "zones/ZoneConstants.h"
 
@@ -13,9 +12,11 @@ TPlaneTemplate LayoutPlaneTemplate(double inner, double outer, double segment, s
 {
     const double width = outer - inner;
     const double rings = std::floor(width / segment);
-    // A zero segment divides by zero here, before anything is laid out.
-    platform::RaiseFloatingPointErrors();
     TPlaneTemplate t;
+    // A zero segment divides by zero here: nothing is laid out, and the
+    // raised flag is the caller's to answer (the frame turns it into its
+    // error after the preparation).
+    if (std::isinf(rings)) return t;
     t.Rings = TemplateRingCount(rings);
     t.Segment = width / t.Rings;
     const double s = t.Segment;

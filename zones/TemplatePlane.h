@@ -26,7 +26,9 @@ struct TPlaneTemplate {
 
 // n = floor((outer − inner) / segment) rings of width (outer − inner) / n;
 // a zone narrower than one segment gives one ring of its whole width.
-// Radii are computed from the ring's number, not by adding up.
+// Radii are computed from the ring's number, not by adding up. A zero
+// segment lays out no ring; like any other floating-point flag it raises, it
+// is left for the caller to test.
 TPlaneTemplate LayoutPlaneTemplate(double inner, double outer, double segment,
                                    std::size_t tableLimit = TSectorAngles::TableLimit);
 

@@ -2,7 +2,6 @@
 
 #include "grids/Gridimport.h"
 #include "platform/Dialogs.h"
-#include "platform/FloatingPoint.h"
 #include "zones/KernelMath.h"
 #include "zones/ZoneConstants.h"
 
@@ -108,7 +107,13 @@ bool LayoutSphereTemplate(double inner, double outer, double segmentSeconds, TSp
 {
     const double omega = (outer - inner) * 360 / (TwoPi * SphereRadius);
     const double rings = std::floor(omega / (segmentSeconds / 3600));
-    platform::RaiseFloatingPointErrors();
+    // A zero segment divides by zero here: nothing is laid out, and the
+    // raised flag is the caller's to answer (the frame turns it into its
+    // error after the preparation) rather than a refused ring count.
+    if (std::isinf(rings)) {
+        tpl = TSphereTemplate();
+        return true;
+    }
     if (rings > MaxSphereRings) return false;
     tpl = TSphereTemplate();
     tpl.Rings = TemplateRingCount(rings);

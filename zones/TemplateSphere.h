@@ -48,7 +48,8 @@ struct TSphereTemplate {
 // segmentSeconds [arc seconds]: n = floor(omega / segment) rings, omega the
 // zone's width as an angle. False (nothing laid out) for more than
 // MaxSphereRings rings; a zone narrower than a segment gives one ring of its
-// whole width.
+// whole width. A zero segment lays out no ring (true); like any other
+// floating-point flag it raises, it is left for the caller to test.
 bool LayoutSphereTemplate(double inner, double outer, double segmentSeconds, TSphereTemplate& tpl,
                           std::size_t tableLimit = TSectorAngles::TableLimit);
 

@@ -1,12 +1,11 @@
 // Progress window of zone T1 (polyhedral body or triangular prisms).
 #pragma once
 
-#include "zones/PlanarStation.h"
 #include "zones/ProgressForm.h"
 
 #include <string>
 
-class TFormT1 : public TProgressForm, public zones::TPlanarRoutines {
+class TFormT1 : public TProgressForm {
 public:
     explicit TFormT1(platform::TObject* AOwner);
 

@@ -1,12 +1,11 @@
 // Progress window of zone T2 by triangular prisms.
 #pragma once
 
-#include "zones/PlanarStation.h"
 #include "zones/ProgressForm.h"
 
 #include <string>
 
-class TFormT2p : public TProgressForm, public zones::TPlanarRoutines {
+class TFormT2p : public TProgressForm {
 public:
     explicit TFormT2p(platform::TObject* AOwner);
 

@@ -15,6 +15,13 @@ inline constexpr double GravitationalConstant = 6.673e-11;
 // cylinder term: density [g.cm-3] times length [m] gives attraction [mGal].
 inline constexpr double GPrime = 0.006673;
 
+// The eps [m] of both polyhedron kernels (homogeneous and linear density):
+// it stands in for the distance |h| of the point from a face's plane, or is
+// added to it, and bounds the squared lengths and the distances of their edge
+// terms away from 0, so that a point in a face's plane or on an edge gives
+// finite terms.
+inline constexpr double PolyhedronEps = 1e-8;
+
 // Radius of the sphere that zones T31 and T32 take for the Earth [m].
 inline constexpr double SphereRadius = 6371001.0;
 

@@ -315,6 +315,10 @@ bool RunZoneFrame(const TZoneRules& rules, const TZoneArguments& args, const TRu
     const char separator = platform::FormatSettings.DecimalSeparator;
     if (settings.UseDensityGrid && settings.DensityGrid == nullptr)
         throw platform::Exception("No density grid is loaded for the computation");
+    // An infinite distance divided by a finite segment or ring width gives an
+    // infinite count without raising a flag, and a template of no rings would
+    // write rows of 0: a distance that is no finite number is refused here.
+    if (!OnlyFinite({settings.Inner, settings.Outer})) throw platform::EInvalidOp();
 
     // The window.
     const std::string caption = FormatString(rules.CaptionFormat, settings.Inner, settings.Outer);

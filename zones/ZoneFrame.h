@@ -63,9 +63,10 @@
 // station without rows leaves nothing for the next); reading a data line and
 // the window's operations leave them as they were. A raised flag
 // or a value that is not finite throws the platform's math exception
-// (EZeroDivide, EOverflow, EInvalidOp). It leaves the call after the window,
-// the data file and the result file have been closed (rows so far kept); the
-// run control ends the run and the layer shows the message.
+// (EZeroDivide, EOverflow, EInvalidOp); so does a subzone distance that is
+// not finite, before the window is shown. It leaves the call after the
+// window, the data file and the result file have been closed (rows so far
+// kept); the run control ends the run and the layer shows the message.
 #pragma once
 
 #include "zones/DataFile.h"

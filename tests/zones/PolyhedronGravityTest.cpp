@@ -3,6 +3,7 @@
 // 166 km away, its edge cases, bodies with edges and faces of no size, and
 // malformed face lists.
 #include "zones/PolyhedronGravity.h"
+#include "zones/PolyhedronLinear.h"
 
 #include "platform/FloatingPoint.h"
 #include "tests/zones/BoxAttraction.h"
@@ -608,6 +609,56 @@ TEST(PolyhedronGravity, PrismPairEqualsTwoCalls)
         zones::PrismPairGravity(a.data(), b.data(), 30, 30, 200, ga.data(), gb.data());
         EXPECT_EQ(ga, Kernel(StandardPrism, a, {30, 30, 200})) << i;
         EXPECT_EQ(gb, Kernel(StandardPrism, b, {30, 30, 200})) << i;
+    }
+}
+
+// The two kernels of the program side by side: a triangular prism of
+// constant density gives the same vertical attraction in mGal by the
+// homogeneous kernel (normals into the body, then ScaleToMgal) and by the
+// linear-density kernel with a zero gradient. The planar prisms' face list
+// turns the vertical sides into the body, which leaves gz alone (the only
+// component the planar zones take) but not the horizontal ones.
+TEST(PolyhedronGravity, AgreesWithTheLinearDensityKernelAtAConstantDensity)
+{
+    struct Case {
+        std::array<TVector, 3> Top;  // counterclockwise seen from above
+        double Bottom;               // height of the flat bottom
+        TVector P;
+        double Tolerance;            // relative
+    };
+    const std::array<TVector, 3> near = {{{0, 0, 120}, {100, 0, 80}, {0, 100, 150}}};
+    const Case cases[] = {
+        {near, 0, {30, 30, 300}, 1e-12},     // above
+        {near, 0, {250, -40, 60}, 1e-12},    // beside, at mid-height
+        {near, 0, {30, 30, -50}, 1e-12},     // below
+        {near, 0, {0, 0, 120}, 1e-12},       // at a top corner
+        {near, 0, {50, 0, 100}, 1e-12},      // on a top edge
+        // 8.6 km away the face terms cancel to 1e-6 of their size, and the
+        // linear kernel keeps fewer digits of what is left.
+        {{{{5000, 7000, 900}, {5030, 7000, 940}, {5000, 7030, 870}}}, 300, {0, 0, 2000}, 1e-8},
+    };
+    const double rho = 2.67;
+    for (const Case& c : cases) {
+        // Linear kernel: top A, B, C, bottom under them.
+        std::vector<double> linear;
+        for (const TVector& v : c.Top) linear.insert(linear.end(), v.begin(), v.end());
+        for (const TVector& v : c.Top) linear.insert(linear.end(), {v[0], v[1], c.Bottom});
+        double integrals[zones::LinearDensityIntegralCount];
+        ASSERT_TRUE(zones::PolyhedronGravityLinearDensity(zones::TrianglePrismFaces.data(), linear.data(),
+                                                          zones::TrianglePrismVertexCount,
+                                                          zones::TrianglePrismFaceListLength, c.P[0], c.P[1], c.P[2],
+                                                          integrals));
+        TVector expected{};
+        zones::LinearDensityToMgal(integrals, rho, 0, 0, 0, expected[0], expected[1], expected[2]);
+        // Homogeneous kernel: the top clockwise seen from above, A, C, B.
+        TVertices homogeneous;
+        for (int i : {0, 2, 1}) homogeneous.insert(homogeneous.end(), c.Top[i].begin(), c.Top[i].end());
+        for (int i : {0, 2, 1}) homogeneous.insert(homogeneous.end(), {c.Top[i][0], c.Top[i][1], c.Bottom});
+        const TVector vector = Kernel(StandardPrism, homogeneous, c.P);
+        TVector g{};
+        zones::ScaleToMgal(vector.data(), rho, g[0], g[1], g[2]);
+        EXPECT_NEAR(g[2], expected[2], c.Tolerance * std::fabs(expected[2]))
+            << c.P[0] << " " << c.P[1] << " " << c.P[2];
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -132,6 +133,93 @@ TEST(ResultFile, RowsAreWhatTheCFormatsOfTheFourRowsWrite)
                           expected)
                     << i;
             }
+    }
+}
+
+namespace {
+
+// The characters of a well-formed UTF-8 text: the bytes that do not continue
+// a sequence (10xxxxxx).
+std::size_t Utf8Characters(const std::string& text)
+{
+    std::size_t n = 0;
+    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+}  // namespace
+
+TEST(ResultFile, UnicodeNamesArePaddedByCharactersSoTheColumnsLineUp)
+{
+    // Each accented name beside the ASCII name of as many characters: both
+    // rows hold the same characters before the name, in the name and after
+    // it. "Košice" has 7 bytes, "€uro" 6, a letter beyond the 16-bit plane 4.
+    struct Case {
+        char Separator;
+        const char* Ascii;
+        const char* Accented;
+    };
+    const Case cases[] = {
+        {'.', "Kosice", "Ko\xC5\xA1ice"},
+        {'.', "Zilina", "\xC5\xBDilina"},
+        {'.', "Euro", "\xE2\x82\xACuro"},
+        {'.', "x1", "\xF0\x9D\x91\xA5" "1"},
+        {'.', "Sturovo_12", "\xC5\xA0t\xC3\xBArovo_12"},  // ten characters: no padding
+        {'.', "Banska_Stiavnica", "Bansk\xC3\xA1_\xC5\xA0tiavnica"},  // longer than the field: whole
+        {',', "Nove.Z.", "Nov\xC3\xA9.Z."},  // its points become commas
+    };
+    for (const Case& c : cases) {
+        const std::string ascii = FormatRow(false, false, c.Separator, 520000.125, 1210000.5, c.Ascii, 350.25,
+                                            355.25, -1.5, 12.34567, -0.0001);
+        const std::string accented = FormatRow(false, false, c.Separator, 520000.125, 1210000.5, c.Accented, 350.25,
+                                               355.25, -1.5, 12.34567, -0.0001);
+        // The name field starts after the two 12-character coordinates.
+        const std::size_t nameEnd = 26 + std::max<std::size_t>(10, std::string(c.Ascii).size());
+        std::string expected = ascii.substr(0, nameEnd - std::string(c.Ascii).size()) + c.Accented + ascii.substr(nameEnd);
+        if (c.Separator == ',') std::replace(expected.begin(), expected.end(), '.', ',');
+        EXPECT_EQ(accented, expected) << c.Ascii;
+        EXPECT_EQ(Utf8Characters(accented), ascii.size()) << c.Ascii;
+        EXPECT_EQ(ascii.size(), std::max<std::size_t>(95, 85 + std::string(c.Ascii).size())) << c.Ascii;
+    }
+    EXPECT_EQ(FormatRow(false, false, '.', 520000.125, 1210000.5, "Ko\xC5\xA1ice", 350.25, 355.25, -1.5, 12.34567,
+                        -0.0001),
+              "  520000.125  1210000.500     Ko\xC5\xA1ice    350.250    355.250     -1.500      12.3457      -0.0001");
+    EXPECT_EQ(FormatRow(true, true, ',', 19.123456789, 48.5, "Nov\xC3\xA9.Z.", 350.25, 355.25, -1.5, 12.34567, 2.67),
+              " 19,12345679  48,50000000    Nov\xC3\xA9,Z,    350,250    355,250     -1,500      12,3457        2,670");
+}
+
+TEST(ResultFile, NamesThatAreNoUtf8ArePaddedByBytes)
+{
+    // Each name takes its bytes' count of the field: 10 - bytes blanks.
+    struct Case {
+        const char* What;
+        std::string Name;
+    };
+    const Case cases[] = {
+        {"a Latin-2 byte", "Ko\xE8ice"},
+        {"a lone continuation byte", "A\x80" "B"},
+        {"an overlong '/'", "P\xC0\xAF"},
+        {"an overlong three-byte form", "P\xE0\x80\xAF"},
+        {"an overlong four-byte form", "P\xF0\x80\x80\xAF"},
+        {"a surrogate", "P\xED\xA0\x80"},
+        {"past U+10FFFF", "P\xF4\x90\x80\x80"},
+        {"a lead byte F5", "P\xF5\x80\x80\x80"},
+        {"a sequence cut short at the end", "Ko\xC5"},
+        {"a sequence cut short by an ASCII letter", "K\xE2\x82x"},
+        {"valid letters, then a stray byte", "\xC5\xA1\xFF"},
+        {"a valid letter, then a lone continuation byte", "\xC5\xA1\x80"},
+    };
+    for (const Case& c : cases) {
+        const std::string row = FormatRow(false, false, '.', 1, 2, c.Name, 3, 4, 5, 6, 7);
+        EXPECT_EQ(row.substr(26, 10), std::string(10 - c.Name.size(), ' ') + c.Name) << c.What;
+        EXPECT_EQ(row.size(), 95u) << c.What;
+    }
+    // The valid forms at the edges of those ranges count as one character each.
+    for (const char* name : {"\xC2\x80", "\xDF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF", "\xEE\x80\x80", "\xEF\xBF\xBF",
+                             "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF"}) {
+        const std::string row = FormatRow(false, false, '.', 1, 2, name, 3, 4, 5, 6, 7);
+        EXPECT_EQ(row.substr(26, 9 + std::string(name).size()), std::string(9, ' ') + name);
+        EXPECT_EQ(Utf8Characters(row), 95u);
     }
 }
 

@@ -4,6 +4,7 @@
 // ring, alone and through the frame.
 #include "coordinates/Geolat.h"
 #include "grids/Gridimport.h"
+#include "platform/FloatingPoint.h"
 #include "tests/support/DialogScript.h"
 #include "tests/zones/Quadrature.h"
 #include "tests/zones/ZoneFixtures.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <numeric>
 
 using namespace zones;
@@ -91,6 +93,57 @@ TEST(TemplatePlane, RingsAndSectorsOfTheZone)
     // A ring whose sector count would exceed an int keeps the largest one.
     const TPlaneTemplate far = LayoutPlaneTemplate(1e12, 1e12 + 100, 100);
     EXPECT_EQ(far.Sectors, (std::vector<int>{INT_MAX}));
+}
+
+TEST(TemplatePlane, TheLayoutLeavesTheFloatingPointFlagsToTheFrame)
+{
+    // A flag that earlier, unrelated work left raised: the layout is laid
+    // out as ever and the flag is still there for its owner.
+    volatile double zero = 0;
+    volatile double infinite = 1 / zero;
+    (void)infinite;
+    TPlaneTemplate t;
+    ASSERT_NO_THROW(t = LayoutPlaneTemplate(250, 5240, 100));
+    EXPECT_EQ(t.Rings, 49);
+    EXPECT_EQ(t.Angles.SectorCount(), 4200u);
+    EXPECT_TRUE(platform::FloatingPointErrorRaised());
+    platform::ClearFloatingPointErrors();
+
+    // A fault of the layout's own, a zero segment: no ring, and its flag is
+    // left raised.
+    EXPECT_EQ(LayoutPlaneTemplate(250, 5240, 0).Rings, 0);
+    EXPECT_TRUE(platform::FloatingPointErrorRaised());
+    platform::ClearFloatingPointErrors();
+
+    // Through the frame every such fault ends the call with its error before
+    // any result file exists. A segment so small that the ring count
+    // overflows, and a segment that is no number, as well; an infinite zone
+    // over a finite segment gives an infinite ring count with no flag
+    // raised: the frame refuses its distance, so no row of 0 is written.
+    struct Case {
+        double Inner, Segment;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {250, 0, "Floating point division by zero"},
+        {250, 1e-320, "Floating point overflow"},
+        {250, NAN, "Invalid floating point operation"},
+        {-INFINITY, 100, "Invalid floating point operation"},
+    };
+    for (const Case& c : cases) {
+        TPlaneCall call(Flat400, "10000 10000 A 400\r\n");
+        call.Settings.Inner = c.Inner;
+        call.Args.Segment = c.Segment;
+        try {
+            call.Run();
+            ADD_FAILURE() << "no exception: " << c.Segment;
+        } catch (const platform::EMathError& e) {
+            EXPECT_EQ(e.Message(), c.Message) << c.Segment;
+        }
+        EXPECT_FALSE(call.Window.Showing) << c.Segment;
+        EXPECT_TRUE(call.Fields.OutFileName.empty()) << c.Segment;
+        EXPECT_FALSE(std::filesystem::exists(call.Dir.Path("stations_ntc2_250_5240.dat"))) << c.Segment;
+    }
 }
 
 TEST(TemplatePlane, AnnularSectorColumnAgainstTheIntegralOfItsKernel)
@@ -184,6 +237,52 @@ TEST(TemplatePlane, HeightZeroAndTerrainBelowZero)
     const TTemplateSums s = PlaneTemplateSums(t, flat.Lookup(), 10000, 10000, 200);
     EXPECT_EQ(s.Nte, 0.0);
     EXPECT_NEAR(s.T, RingCylinder(2.67, 250, 5240, 200, 200), 1e-11);
+}
+
+TEST(TemplatePlane, ComputationHeightsBelowZeroAreSummedLikeThoseAbove)
+{
+    // Only a height of exactly 0 skips the sums; a station below sea level,
+    // or the lower points around a low station, see the masses above them.
+    // C(d): the flat ring slab of thickness d with a face at the point's
+    // level, above it or below it alike.
+    const auto slab = [](double d) { return RingCylinder(2.67, 250, 5240, d, d); };
+    const TPlaneTemplate t = LayoutPlaneTemplate(250, 5240, 100);
+    // Terrain at 0, or below 0 (counted as 0), and the point 150 m below it:
+    // no terrain between 0 and the surface, T2 the slab between the point
+    // and the surface.
+    TPlaneGrid sea([](double, double) { return 0; });
+    TPlaneGrid lake([](double, double) { return -50; });
+    for (TPlaneGrid* terrain : {&sea, &lake}) {
+        const TTemplateSums s = PlaneTemplateSums(t, terrain->Lookup(), 10000, 10000, -150);
+        EXPECT_EQ(s.Nte, 0.0);
+        EXPECT_NEAR(s.T, slab(150), 1e-11);
+        EXPECT_GT(s.T, 0.01);
+    }
+    // A plateau of 400 m seen from 100 m below 0: all of it above the point
+    // pulls up, NTE2 = C(100) - C(500); T2 the 500 m between the point and
+    // the surface.
+    TPlaneGrid plateau(Flat400);
+    const TTemplateSums below = PlaneTemplateSums(t, plateau.Lookup(), 10000, 10000, -100);
+    EXPECT_NEAR(below.Nte, slab(100) - slab(500), 1e-11);
+    EXPECT_NEAR(below.T, slab(500), 1e-11);
+    EXPECT_LT(below.Nte, -0.1);
+
+    // Through the frame: a station at -20 m on a floor of 200 m, with one
+    // point 100 m around it: rows at -120, -20 and 80 m, NTE2 = C(|h|) -
+    // C(|h - 200|) and T2 = C(|h - 200|).
+    TPlaneCall call([](double, double) { return 200; }, "10000 10000 A -20\r\n");
+    call.Settings.Increment = 100;
+    call.Settings.PointsAround = 1;
+    ASSERT_TRUE(call.Run());
+    const std::vector<std::string> rows = call.ResultRows();
+    ASSERT_EQ(rows.size(), 3u);
+    const double heights[] = {-120, -20, 80};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double h = heights[i];
+        EXPECT_EQ(zonetest::Field(rows[i], 4), h);
+        EXPECT_NEAR(zonetest::Field(rows[i], 6), slab(std::fabs(h)) - slab(std::fabs(h - 200)), 1e-4) << h;
+        EXPECT_NEAR(zonetest::Field(rows[i], 7), slab(std::fabs(h - 200)), 1e-4) << h;
+    }
 }
 
 TEST(TemplatePlane, SectorTableAndSectorsComputedInPlaceAgreeBitForBit)

@@ -4,6 +4,7 @@
 // terrain, alone and through the frame.
 #include "coordinates/Geolat.h"
 #include "grids/Gridimport.h"
+#include "platform/FloatingPoint.h"
 #include "tests/support/DialogScript.h"
 #include "tests/zones/Quadrature.h"
 #include "tests/zones/ZoneFixtures.h"
@@ -331,6 +332,63 @@ TEST(TemplateSphere, TooManyRingsAreRefusedWithTheZonesMessage)
                                                                    : "Grid cell size must be greater then 1''"}));
         EXPECT_FALSE(call.Window.Showing);
         EXPECT_FALSE(std::filesystem::exists(ResultFileName(call.Data, ZoneRules(zone).ZoneTag, 0, 166800)));
+    }
+}
+
+TEST(TemplateSphere, TheLayoutLeavesTheFloatingPointFlagsToTheFrame)
+{
+    // A flag that earlier, unrelated work left raised: the layout is laid
+    // out as ever and the flag is still there for its owner.
+    volatile double zero = 0;
+    volatile double nan = zero / zero;
+    (void)nan;
+    TSphereTemplate t;
+    bool laidOut = false;
+    ASSERT_NO_THROW(laidOut = LayoutSphereTemplate(28800, 166730, 30, t));
+    EXPECT_TRUE(laidOut);
+    EXPECT_EQ(t.Rings, 148);
+    EXPECT_EQ(t.Angles.SectorCount(), 97010u);
+    EXPECT_TRUE(platform::FloatingPointErrorRaised());
+    platform::ClearFloatingPointErrors();
+
+    // A fault of the layout's own, a zero segment: no ring rather than the
+    // refusal of too many, and its flag is left raised.
+    ASSERT_TRUE(LayoutSphereTemplate(5240, 28800, 0, t));
+    EXPECT_EQ(t.Rings, 0);
+    EXPECT_TRUE(platform::FloatingPointErrorRaised());
+    platform::ClearFloatingPointErrors();
+
+    // Through the frame, as on the plane: a zero segment, one that
+    // overflows the ring count, one that is no number and an infinite zone
+    // (no flag, refused by the frame) each end the call with their error
+    // before any result file exists, and without the zone's own message.
+    const struct {
+        double Inner, Segment;
+        const char* Message;
+    } cases[] = {
+        {5240, 0, "Floating point division by zero"},
+        {5240, 1e-310, "Floating point overflow"},
+        {5240, NAN, "Invalid floating point operation"},
+        {-INFINITY, 30, "Invalid floating point operation"},
+    };
+    for (C zone : {C::T31Template, C::T32Template}) {
+        for (const auto& c : cases) {
+            TSphereCall call(300, "19.0 48.5 A 300\n", c.Segment);
+            call.Settings.Inner = c.Inner;
+            call.Settings.Outer = 28800;
+            testsupport::DialogScript script;
+            try {
+                call.Run(zone);
+                ADD_FAILURE() << "no exception: " << c.Segment;
+            } catch (const platform::EMathError& e) {
+                EXPECT_EQ(e.Message(), c.Message) << c.Segment;
+            }
+            EXPECT_TRUE(script.Messages().empty()) << c.Segment;
+            EXPECT_FALSE(call.Window.Showing) << c.Segment;
+            EXPECT_TRUE(call.Fields.OutFileName.empty()) << c.Segment;
+            EXPECT_FALSE(std::filesystem::exists(ResultFileName(call.Data, ZoneRules(zone).ZoneTag, 5240, 28800)))
+                << c.Segment;
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -326,6 +327,11 @@ TEST(ZoneFrame, RowsOfProjectedAndLongitudeLatitudeDataUnderPointAndComma)
          "    1000.500     2000.000        P.1    500.000    500.000    149.995       1.2500       2.5000"},
         {C::T2Template, UserType, ',', "1000,5 2000 P.1 500",
          "    1000,500     2000,000        P,1    500,000    500,000    149,995       1,2500       2,5000"},
+        // A UTF-8 name takes its characters' width, not its bytes'.
+        {C::T2Template, UserType, '.', "1000.5 2000 Ko\xC5\xA1ice 500",
+         "    1000.500     2000.000     Ko\xC5\xA1ice    500.000    500.000    149.995       1.2500       2.5000"},
+        {C::T2Template, UserType, ',', "1000,5 2000 \xC5\xBDiar.n.H. 500",
+         "    1000,500     2000,000  \xC5\xBDiar,n,H,    500,000    500,000    149,995       1,2500       2,5000"},
         {C::T31Template, UserType, '.', "19.0 48.5 P1 500",
          " 19.00000000  48.50000000         P1    500.000    500.000  -1448.500       1.2500       2.5000"},
         {C::T32Template, Etrs89Type, ',', "19,0 48,5 P1 500",
@@ -917,6 +923,45 @@ TEST(ZoneFrame, FloatingPointErrorsEndTheCallWithTheirMessageAndKeepTheRowsSoFar
         const std::vector<std::string> rows = run.Rows(C::T2Template);
         ASSERT_EQ(rows.size(), 1u) << c.Message;
         EXPECT_EQ(Fields(rows[0]).at(2), "A");
+    }
+}
+
+TEST(ZoneFrame, ADistanceThatIsNoFiniteNumberEndsTheCallBeforeAnythingIsDone)
+{
+    // An infinite inner distance leaves the grid window finite, and over a
+    // finite segment it gives an infinite ring count with no flag raised.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double Inner, Outer;
+    };
+    const Case cases[] = {{-inf, 250}, {0, inf}, {nan, 250}, {0, nan}};
+    for (C computation : AllComputations) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(computation)) + ": " + std::to_string(c.Inner) + " - " +
+                         std::to_string(c.Outer));
+            TFrameRun run;
+            if (ZoneRules(computation).Sphere) run.OnSphere();
+            run.Settings.Inner = c.Inner;
+            run.Settings.Outer = c.Outer;
+            run.Prepare = [](const TZoneCall&) {
+                ADD_FAILURE() << "prepared";
+                return true;
+            };
+            testsupport::DialogScript script;
+            try {
+                run.Run(computation);
+                ADD_FAILURE() << "no exception";
+            } catch (const platform::EMathError& e) {
+                EXPECT_EQ(e.Message(), "Invalid floating point operation");
+            }
+            EXPECT_TRUE(script.Messages().empty());
+            EXPECT_TRUE(run.Window.Events.empty());
+            EXPECT_TRUE(run.Seen.empty());
+            // No result file beside the data file and the two grids.
+            const auto files = std::filesystem::directory_iterator(std::filesystem::path(run.DataFile).parent_path());
+            EXPECT_EQ(std::distance(std::filesystem::begin(files), std::filesystem::end(files)), 3);
+        }
     }
 }
 
