@@ -560,6 +560,52 @@ TEST(SphericalPrisms, TriangleAcrossBothCirclesGivesItsPartInTheRing)
     }
 }
 
+// The same for a cell of a 30-second grid 4.6 to 5.6 km north of the station
+// with a ring of 5240 to 5400 m, on a terrain linear in latitude and
+// longitude: both of its triangles reach across the ring. Every top point
+// lies between the circles (the cut points, found on the straight edges
+// below the sphere, move by up to 2e-12 in chord as they are put onto it),
+// and its height is the terrain's at its latitude and longitude: heights
+// run linear along the straight chords, which leave the lines of latitude
+// and longitude by no more than a few 1e-5 of the cell, a few millimetres.
+TEST(SphericalPrisms, CellAcrossANarrowRing)
+{
+    const double lat0 = 48.7, lon0 = 19.3, step = 30.0 / 3600, R = SphereRadius;
+    const double south = lat0 + 5 * step, west = lon0 - 0.5 * step;
+    auto terrain = [&](double lat, double lon) { return 500 + 2e4 * (lat - south) + 1e4 * (lon - west); };
+    TPrismSettings s;
+    s.PsiIn = 5240 / R;
+    s.PsiOut = 5400 / R;
+    s.Hc = 800;
+    s.Density = Density;
+    SphereUnitVector(lat0, lon0, s.U);
+    for (int k = 0; k < 3; ++k) s.P[k] = (R + s.Hc) * s.U[k];
+    TPrismWorkspace w;
+    const double nodes[4][2] = {{south, west}, {south, west + step}, {south + step, west}, {south + step, west + step}};
+    for (int k = 0; k < 4; ++k) {
+        double u[3];
+        SphereUnitVector(nodes[k][0], nodes[k][1], u);
+        w.Corners[k] = {u[0], u[1], u[2], terrain(nodes[k][0], nodes[k][1])};
+    }
+    SetCellTriangles(w);
+    const double cin = 2 * std::sin(s.PsiIn / 2), cout = 2 * std::sin(s.PsiOut / 2);
+    for (int t = 0; t < 2; ++t) {
+        const int n = ClipTriangle(s, w, t);
+        ASSERT_GE(n, 1) << t;
+        for (int k = 0; k < n; ++k)
+            for (int j = 0; j < 3; ++j) {
+                const double* v = w.Slots[k].Terrain + 3 * j;
+                const double r = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+                const double chord = std::hypot(v[0] / r - s.U[0], v[1] / r - s.U[1], v[2] / r - s.U[2]);
+                EXPECT_GE(chord, cin - 1e-11) << t << " " << k << " " << j;
+                EXPECT_LE(chord, cout + 1e-11) << t << " " << k << " " << j;
+                const double lat = std::atan2(v[2], std::hypot(v[0], v[1])) * 180 / Pi;
+                const double lon = std::atan2(-v[1], -v[0]) * 180 / Pi;
+                EXPECT_NEAR(r - R, terrain(lat, lon), 0.005) << t << " " << k << " " << j;
+            }
+    }
+}
+
 // A triangle that meets one circle keeps the table's prisms also with the
 // other circle close by: the outer circle just beyond its farthest corner,
 // or within the tolerance short of it; the inner circle within the
@@ -1175,6 +1221,33 @@ TEST(SumPrisms, NarrowRingsMatchTheShellSegment)
             if (k < 3) sums[k] = topo;
         }
         EXPECT_NEAR(sums[0] + sums[1], sums[2], 5e-5 * sums[2]) << shift;
+    }
+}
+
+// On hills as on the layer: two narrow subzones add up to the ring they make
+// up, NTE and the cap alike, for the station on a node and inside a cell.
+// The pieces' top points take heights linear along the edges they lie on,
+// so their tops depart from the whole triangles' by centimetres.
+TEST(SumPrisms, NarrowSubzonesAddUpOnHills)
+{
+    gridtest::TTempDir dir;
+    const double lat0 = 48.7, lon0 = 19.3, step = 30.0 / 3600;
+    auto hills = [](double lon, double lat) {
+        return 600 + 300 * std::sin(40 * lon) * std::cos(30 * lat) + 150 * std::sin(170 * lon - 90 * lat);
+    };
+    for (const double shift : {0.0, 0.37}) {
+        const std::string path = dir.Path("hills" + std::to_string(shift) + ".grd");
+        Write(LonLatGrid(37, 25, lon0 - (18 + 0.6 * shift) * step, lat0 - (12 + shift) * step, step, hills), path);
+        auto grid = LoadGrid(path, false);
+        const double bounds[][2] = {{5240, 5400}, {5400, 5600}, {5240, 5600}};
+        double topo[3], cap[3];
+        for (int k = 0; k < 3; ++k) {
+            TPrismSettings s = Station(grid.get(), lat0, lon0, bounds[k][0], bounds[k][1], 800);
+            TPrismWorkspace w;
+            ASSERT_TRUE(SumPrisms(s, w, topo[k], cap[k]));
+        }
+        EXPECT_NEAR(topo[0] + topo[1], topo[2], 5e-5 * topo[2]) << shift;
+        EXPECT_NEAR(cap[0] + cap[1], cap[2], 5e-5 * cap[2]) << shift;
     }
 }
 
