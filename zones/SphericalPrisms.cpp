@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,16 @@ constexpr TClipRow ClipRows[] = {
     {Out, C2 | C3, 4, false, {}},
 };
 
+// The inner circle's rows come first, then the outer circle's.
+constexpr std::size_t InnerRowCount = 12;
+constexpr bool RowsInOrder()
+{
+    for (std::size_t k = 0; k < std::size(ClipRows); ++k)
+        if ((ClipRows[k].Circle == TCircle::Inner) != (k < InnerRowCount)) return false;
+    return true;
+}
+static_assert(RowsInOrder());
+
 // Corners of the triangle's edges 1, 2, 3 (1-based corner numbers).
 constexpr int EdgeCorners[3][2] = {{1, 2}, {1, 3}, {2, 3}};
 
@@ -179,7 +190,9 @@ void ResetPrismBuffers(TPrismWorkspace& w, TPrismSettings& s)
     }
     std::fill(s.U, s.U + 3, 0.0);
     std::fill(s.P, s.P + 3, 0.0);
+    w.MoreSlotsFilled = false;
     for (auto& edge : w.Cuts) std::fill(edge, edge + 2, TPrismPoint{});
+    for (auto& edge : w.OuterCuts) std::fill(edge, edge + 2, TPrismPoint{});
     std::fill(w.Corners, w.Corners + 4, TPrismPoint{});
     for (auto& t : w.Triangles) std::fill(t, t + 3, 0);
 }
@@ -264,11 +277,11 @@ void BuildPrismOneCorner(const TPrismSettings& s, const TPrismWorkspace& w, int 
     BuildPrism(s, top, terrain, cap, density);
 }
 
-int CutEdgeWithCircle(const TPrismSettings& s, const TPrismWorkspace& w, int triangle, int edge, double c,
-                      TPrismPoint* buffer)
+namespace {
+
+// The cut points of the edge from pa to pb with the circle of chord c.
+int CutEdge(const TPrismSettings& s, const TPrismPoint& pa, const TPrismPoint& pb, double c, TPrismPoint* buffer)
 {
-    const TPrismPoint& pa = Corner(w, triangle, EdgeCorners[edge - 1][0]);
-    const TPrismPoint& pb = Corner(w, triangle, EdgeCorners[edge - 1][1]);
     const double a[3] = {pa.X, pa.Y, pa.Z}, b[3] = {pb.X, pb.Y, pb.Z};
     const double* st = s.U;
     const double ba[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
@@ -329,6 +342,15 @@ int CutEdgeWithCircle(const TPrismSettings& s, const TPrismWorkspace& w, int tri
     return count;
 }
 
+}  // namespace
+
+int CutEdgeWithCircle(const TPrismSettings& s, const TPrismWorkspace& w, int triangle, int edge, double c,
+                      TPrismPoint* buffer)
+{
+    return CutEdge(s, Corner(w, triangle, EdgeCorners[edge - 1][0]), Corner(w, triangle, EdgeCorners[edge - 1][1]),
+                   c, buffer);
+}
+
 namespace {
 
 // The chords of the ring's circles, 2 sin(psi / 2).
@@ -342,22 +364,185 @@ struct TRingChords {
 
 constexpr TPrismSlot EmptySlot{};
 
+// Cleared by copies from an empty slot, which compile to a few vector stores
+// (filling them took a string instruction slow to start, twice per slot and
+// triangle).
+void ClearSlot(TPrismSlot& slot)
+{
+    slot.FaceCount = 0;
+    std::memcpy(slot.Faces, EmptySlot.Faces, sizeof slot.Faces);
+    std::memcpy(slot.Terrain, EmptySlot.Terrain, sizeof slot.Terrain);
+}
+
+// The top points of a row's piece over the triangle with corners
+// corners[0 .. 2] (corner 1 first) and the cut points cuts[edge - 1][index]
+// of its edges.
+void PieceTop(const TPiece& piece, const TPrismPoint* const corners[3], const TPrismPoint (*cuts)[2],
+              const TPrismPoint* top[3])
+{
+    auto cut = [cuts](TCutRef ref) { return &cuts[ref.Edge - 1][ref.Index]; };
+    switch (piece.Kind) {
+    case TPieceKind::Whole: std::copy(corners, corners + 3, top); break;
+    case TPieceKind::TwoCorners:
+        top[0] = corners[piece.A - 1];
+        top[1] = corners[piece.B - 1];
+        top[2] = cut(piece.P);
+        break;
+    case TPieceKind::OneCorner:
+        top[0] = corners[piece.A - 1];
+        top[1] = cut(piece.P);
+        top[2] = cut(piece.Q);
+        break;
+    case TPieceKind::None: break;
+    }
+}
+
+// The prism with top points top[0 .. 2] into the slot, with its face list.
+void FillSlot(const TPrismSettings& s, TPrismSlot& slot, const TPrismPoint* const top[3])
+{
+    BuildPrism(s, top, slot.Terrain, slot.Cap, slot.Density);
+    SetPrismFaces(slot.Faces, slot.FaceCount);
+}
+
+// The prisms of a row into the slots from `first` on; their count.
+int BuildRow(const TPrismSettings& s, TPrismWorkspace& w, const TPrismPoint* const corners[3],
+             const TPrismPoint (*cuts)[2], const TClipRow& row, int first)
+{
+    int n = 0;
+    for (const TPiece& piece : row.Pieces) {
+        if (piece.Kind == TPieceKind::None) break;
+        const TPrismPoint* top[3];
+        PieceTop(piece, corners, cuts, top);
+        FillSlot(s, w.Slots[first + n], top);
+        ++n;
+    }
+    return n;
+}
+
+// Cuts the edges of the triangle with corners corners[0 .. 2] and corner
+// chords d with the circle of chord c into cuts, and finds that circle's
+// row: a corner is inside when its chord is below c, outside when it is at
+// least c - tol. Null when no row matches.
+const TClipRow* MatchRow(const TPrismSettings& s, const TPrismPoint* const corners[3], const double d[3],
+                         TCircle circle, double c, TPrismPoint (*cuts)[2])
+{
+    int counts[3];
+    for (int edge = 0; edge < 3; ++edge)
+        counts[edge] = CutEdge(s, *corners[EdgeCorners[edge][0] - 1], *corners[EdgeCorners[edge][1] - 1], c,
+                               cuts[edge]);
+    const bool inside[3] = {d[0] < c, d[1] < c, d[2] < c};
+    const bool outside[3] = {d[0] >= c - ChordTolerance, d[1] >= c - ChordTolerance, d[2] >= c - ChordTolerance};
+    const TClipRow* const first = circle == TCircle::Inner ? ClipRows : ClipRows + InnerRowCount;
+    const TClipRow* const last = circle == TCircle::Inner ? ClipRows + InnerRowCount : std::end(ClipRows);
+    for (const TClipRow* row = first; row != last; ++row)
+        if (RowMatches(*row, inside, outside, counts)) return row;
+    return nullptr;
+}
+
+// A triangle that reaches across both circles: its part in the ring is the
+// part outside the inner circle that the inner row's pieces cover, cut down
+// to the part inside the outer circle that the outer row's prisms cover. Both
+// parts end at straight chords between cut points of the triangle's edges,
+// the same chords that the ordinary clipping of each circle ends at, so that
+// rings that meet at a circle meet there without gap or overlap. Seen from
+// the centre of the sphere a chord is a plane through the centre; the part
+// inside the outer circle is convex, the triangle cut by the planes of its
+// chords, and so each inner piece is cut by those planes in turn.
+
+// The planes of the outer row's chords: for each prism O(a; P, Q) with P and
+// Q on different edges, the plane through the centre, P and Q, its normal
+// towards corner a (inside the circle). Their count, at most two.
+int ChordPlanes(const TClipRow& row, const TPrismPoint* const corners[3], const TPrismPoint (*cuts)[2],
+                double planes[2][3])
+{
+    int m = 0;
+    for (const TPiece& piece : row.Pieces) {
+        if (piece.Kind != TPieceKind::OneCorner || piece.P.Edge == piece.Q.Edge || m == 2) continue;
+        const TPrismPoint& p = cuts[piece.P.Edge - 1][piece.P.Index];
+        const TPrismPoint& q = cuts[piece.Q.Edge - 1][piece.Q.Index];
+        const TPrismPoint& a = *corners[piece.A - 1];
+        double* n = planes[m];
+        n[0] = p.Y * q.Z - p.Z * q.Y;
+        n[1] = p.Z * q.X - p.X * q.Z;
+        n[2] = p.X * q.Y - p.Y * q.X;
+        const double side = n[0] * a.X + n[1] * a.Y + n[2] * a.Z;
+        if (side == 0) continue;  // a piece without area
+        if (side < 0)
+            for (int k = 0; k < 3; ++k) n[k] = -n[k];
+        ++m;
+    }
+    return m;
+}
+
+// Room for a piece cut by two planes: each adds at most one point.
+constexpr int PolygonRoom = 8;
+
+// The convex polygon poly[0 .. count - 1] cut by the plane through the centre
+// with normal n: its part on the normal's side, the plane included, into out
+// in the same turning; the count of its points. A new point lies on an edge
+// of the polygon, its height linear along the edge, and is moved onto the
+// unit sphere as the cut points are.
+int CutPolygon(const TPrismPoint* poly, int count, const double n[3], TPrismPoint* out)
+{
+    auto side = [n](const TPrismPoint& p) { return n[0] * p.X + n[1] * p.Y + n[2] * p.Z; };
+    int m = 0;
+    for (int i = 0; i < count; ++i) {
+        const TPrismPoint& a = poly[i];
+        const TPrismPoint& b = poly[i + 1 < count ? i + 1 : 0];
+        const double sa = side(a), sb = side(b);
+        if (sa >= 0) out[m++] = a;
+        if ((sa > 0 && sb < 0) || (sa < 0 && sb > 0)) {
+            const double t = sa / (sa - sb);
+            double lat, lon, u[3];
+            SphereLatLon(a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y), a.Z + t * (b.Z - a.Z), lat, lon);
+            SphereUnitVector(lat, lon, u);
+            out[m++] = {u[0], u[1], u[2], a.H + t * (b.H - a.H)};
+        }
+    }
+    return m;
+}
+
+// The inner row's pieces of the triangle (cut points in w.Cuts) within the
+// outer row's chords (cut points in w.OuterCuts), as prisms fanned out from
+// each cut piece's first point; their count.
+int BuildBetweenRows(const TPrismSettings& s, TPrismWorkspace& w, const TPrismPoint* const corners[3],
+                     const TClipRow& innerRow, const TClipRow& outerRow)
+{
+    double planes[2][3];
+    const int m = ChordPlanes(outerRow, corners, w.OuterCuts, planes);
+    int n = 0;
+    for (const TPiece& piece : innerRow.Pieces) {
+        if (piece.Kind == TPieceKind::None) break;
+        const TPrismPoint* top[3];
+        PieceTop(piece, corners, w.Cuts, top);
+        TPrismPoint poly[2][PolygonRoom];
+        int count = 3;
+        for (int k = 0; k < 3; ++k) poly[0][k] = *top[k];
+        int current = 0;
+        for (int k = 0; k < m && count >= 3; ++k) {
+            count = CutPolygon(poly[current], count, planes[k], poly[1 - current]);
+            current = 1 - current;
+        }
+        for (int k = 1; k + 1 < count && n < TPrismWorkspace::SlotCount; ++k) {
+            const TPrismPoint* fan[3] = {&poly[current][0], &poly[current][k], &poly[current][k + 1]};
+            FillSlot(s, w.Slots[n++], fan);
+        }
+    }
+    return n;
+}
+
 int Clip(const TPrismSettings& s, TPrismWorkspace& w, int triangle, const TRingChords& chords)
 {
-    // Cleared by copies from an empty slot, which compile to a few vector
-    // stores (filling them took a string instruction slow to start, twice
-    // per slot and triangle).
-    for (TPrismSlot& slot : w.Slots) {
-        slot.FaceCount = 0;
-        std::memcpy(slot.Faces, EmptySlot.Faces, sizeof slot.Faces);
-        std::memcpy(slot.Terrain, EmptySlot.Terrain, sizeof slot.Terrain);
+    for (int k = 0; k < 3; ++k) ClearSlot(w.Slots[k]);
+    if (w.MoreSlotsFilled) {
+        for (int k = 3; k < TPrismWorkspace::SlotCount; ++k) ClearSlot(w.Slots[k]);
+        w.MoreSlotsFilled = false;
     }
     const double chordIn = chords.In, chordOut = chords.Out;
+    const TPrismPoint* const corners[3] = {&Corner(w, triangle, 1), &Corner(w, triangle, 2), &Corner(w, triangle, 3)};
     double d[3];
-    for (int k = 0; k < 3; ++k) {
-        const TPrismPoint& c = Corner(w, triangle, k + 1);
-        d[k] = ChordDistance(s.U[0], s.U[1], s.U[2], c.X, c.Y, c.Z);
-    }
+    for (int k = 0; k < 3; ++k)
+        d[k] = ChordDistance(s.U[0], s.U[1], s.U[2], corners[k]->X, corners[k]->Y, corners[k]->Z);
     auto all = [&d](auto test) { return test(d[0]) && test(d[1]) && test(d[2]); };
     if (all([&](double x) { return x <= chordIn + ChordTolerance; })) return -1;
     if (all([&](double x) { return x >= chordOut - ChordTolerance; })) return 0;
@@ -373,48 +558,26 @@ int Clip(const TPrismSettings& s, TPrismWorkspace& w, int triangle, const TRingC
     }
 
     for (auto& edge : w.Cuts) std::fill(edge, edge + 2, TPrismPoint{});
-    auto build = [&](const TClipRow& row) {
-        int n = 0;
-        for (const TPiece& piece : row.Pieces) {
-            if (piece.Kind == TPieceKind::None) break;
-            TPrismSlot& slot = w.Slots[n];
-            switch (piece.Kind) {
-            case TPieceKind::Whole: BuildWholePrism(s, w, triangle, slot.Density); break;
-            case TPieceKind::TwoCorners:
-                BuildPrismTwoCorners(s, w, triangle, piece.A, piece.B, w.Cuts[piece.P.Edge - 1], piece.P.Index,
-                                     slot.Terrain, slot.Cap, slot.Density);
-                break;
-            case TPieceKind::OneCorner:
-                BuildPrismOneCorner(s, w, triangle, piece.A, w.Cuts[piece.P.Edge - 1], piece.P.Index,
-                                    w.Cuts[piece.Q.Edge - 1], piece.Q.Index, slot.Terrain, slot.Cap, slot.Density);
-                break;
-            case TPieceKind::None: break;
-            }
-            SetPrismFaces(slot.Faces, slot.FaceCount);
-            ++n;
-        }
-        return n;
-    };
-    // Cuts every edge with the circle of chord c and tries that circle's rows:
-    // a corner is inside when its chord is below c, outside when it is at
-    // least c - tol.
-    auto tryCircle = [&](TCircle circle, double c) {
-        int counts[3];
-        for (int edge = 1; edge <= 3; ++edge)
-            counts[edge - 1] = CutEdgeWithCircle(s, w, triangle, edge, c, w.Cuts[edge - 1]);
-        const bool inside[3] = {d[0] < c, d[1] < c, d[2] < c};
-        const bool outside[3] = {d[0] >= c - ChordTolerance, d[1] >= c - ChordTolerance, d[2] >= c - ChordTolerance};
-        for (const TClipRow& row : ClipRows)
-            if (row.Circle == circle && RowMatches(row, inside, outside, counts)) return build(row);
-        return -1;
-    };
+    // An outer circle of pi or more reaches round the sphere and is not cut.
+    const bool outer = s.PsiOut < Pi + AngleTolerance;
     if (inner) {
-        const int n = tryCircle(TCircle::Inner, chordIn);
-        if (n >= 0) return n;
+        if (const TClipRow* row = MatchRow(s, corners, d, TCircle::Inner, chordIn, w.Cuts)) {
+            // With a corner beyond the outer circle as well (a ring narrower
+            // than the triangle) the pieces outside the inner circle reach
+            // across the outer one: they are cut down to its chords.
+            if (outer && !all([&](double x) { return x <= chordOut + ChordTolerance; })) {
+                for (auto& edge : w.OuterCuts) std::fill(edge, edge + 2, TPrismPoint{});
+                const TClipRow* outerRow = MatchRow(s, corners, d, TCircle::Outer, chordOut, w.OuterCuts);
+                const int n = outerRow ? BuildBetweenRows(s, w, corners, *row, *outerRow) : 0;
+                w.MoreSlotsFilled = n > 3;
+                return n;
+            }
+            return BuildRow(s, w, corners, w.Cuts, *row, 0);
+        }
     }
-    if (s.PsiOut >= Pi + AngleTolerance) return 0;
-    const int n = tryCircle(TCircle::Outer, chordOut);
-    return n >= 0 ? n : 0;
+    if (!outer) return 0;
+    const TClipRow* row = MatchRow(s, corners, d, TCircle::Outer, chordOut, w.Cuts);
+    return row ? BuildRow(s, w, corners, w.Cuts, *row, 0) : 0;
 }
 
 }  // namespace

@@ -42,14 +42,21 @@ struct TPrismSlot {
     double Density = 0;       // g.cm-3
 };
 
-// The fixed room that one cell needs: a triangle is clipped into at most three
-// prisms and an edge meets a circle in at most two points.
+// The fixed room that one cell needs: a triangle that meets one circle is
+// clipped into at most three prisms, and an edge meets a circle in at most
+// two points. A triangle that reaches across both circles keeps the cut
+// points of its edges with each circle; its at most two pieces outside the
+// inner circle, cut by the at most two chords of the outer one, give at most
+// three prisms each: six slots.
 struct TPrismWorkspace {
+    static constexpr int SlotCount = 6;
     TPrismPoint Corners[8];  // a cell uses the first four
     int Triangles[16][3] = {};
     int TriangleCount = 0;
-    TPrismSlot Slots[3];
-    TPrismPoint Cuts[3][2];  // per edge of the triangle being clipped
+    TPrismSlot Slots[SlotCount];
+    TPrismPoint Cuts[3][2];       // per edge of the triangle being clipped
+    TPrismPoint OuterCuts[3][2];  // the same with the outer circle, for a triangle across both circles
+    bool MoreSlotsFilled = false;  // slots 3 .. 5 hold prisms of an earlier triangle
 };
 
 // What the prism routines read from their window for one computation height.
@@ -90,8 +97,8 @@ void SphereLatLon(double x, double y, double z, double& lat, double& lon);
 double ChordDistance(double x1, double y1, double z1, double x2, double y2, double z2);
 
 // Clears the triangle list and count, the slots' face lists, lengths, vertex
-// lists and results, the cut points, the first four corners and the settings'
-// U and P; the slots' densities stay.
+// lists and results, the cut points with both circles, the first four
+// corners and the settings' U and P; the slots' densities stay.
 void ResetPrismBuffers(TPrismWorkspace& w, TPrismSettings& s);
 
 // The cell's two triangles (0, 2, 3) and (0, 3, 1): with corners 0 .. 3 the
@@ -126,8 +133,12 @@ int CutEdgeWithCircle(const TPrismSettings& s, const TPrismWorkspace& w, int tri
 
 // Fills the slots with the prisms that cover the triangle's part inside the
 // ring: -1 when the triangle lies inside the inner circle, 0 when outside the
-// outer circle or without a prism, else the number of prisms (1 .. 3) in
-// slots 0, 1, 2, each with its face list.
+// outer circle or without a prism, else the number of prisms in slots 0, 1,
+// ..., each with its face list. A triangle that meets one circle gives at
+// most three. One with a corner inside the inner circle and one beyond the
+// outer circle (a ring narrower than the triangle) gives its part between
+// the chords at which the clipping of each circle alone would end it: up to
+// six.
 int ClipTriangle(const TPrismSettings& s, TPrismWorkspace& w, int triangle);
 
 // Adds the prisms of every cell of the grid window (the window's nodes when

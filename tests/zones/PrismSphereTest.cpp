@@ -158,6 +158,44 @@ TEST(PrismSphere, UniformTerrainGivesTheSphericalRingThroughTheWholeComputation)
     EXPECT_EQ(zonetest::Field(rows[1], 4), 800);
 }
 
+// Subzones narrower than a cell's diagonal, as a user types them, through
+// the whole computation: a layer of 500 m, the station at 800 m on a grid
+// node, rings of 160 and 200 m (T31) and of 600 m (T32). Each row's NTE is
+// the closed form of its shell segment (tests/zones/shell_segment_reference.py)
+// within the straight chords' error, which for the station on a node reaches
+// 1.7 % of the 160 m ring (SphericalPrismsTest predicts it cell by cell), and
+// the two subzones' rows add up to the row of the ring they make up, within
+// the rows' four decimals.
+TEST(PrismSphere, NarrowSubzonesMatchTheShellSegmentAndAddUp)
+{
+    struct TSubzone {
+        C Zone;
+        double Inner, Outer, Exact;
+    };
+    const TSubzone subzones[] = {
+        {C::T31Prisms, 5240, 5400, 0.17143266359266991},
+        {C::T31Prisms, 5400, 5600, 0.20081507323444427},
+        {C::T31Prisms, 5240, 5600, 0.37224773682711418},
+        {C::T32Prisms, 28800, 29400, 0.024431042662878519},
+    };
+    double nte[std::size(subzones)] = {};
+    for (std::size_t k = 0; k < std::size(subzones); ++k) {
+        const TSubzone& z = subzones[k];
+        TPrismCall call([](double, double) { return 500; }, "19.3 48.7 S 800\r\n");
+        ASSERT_TRUE(RunSphericalPrisms(z.Zone, call.Args, call.Settings, z.Inner, z.Outer, call.Fields,
+                                       call.Window.Hooks()));
+        const std::vector<std::string> rows = call.Rows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(zonetest::Field(rows[0], 4), 800);
+        nte[k] = zonetest::Field(rows[0], 6);
+        EXPECT_NEAR(nte[k], z.Exact, 0.02 * z.Exact + 5e-5) << z.Inner << " - " << z.Outer;
+        // T: the empty shell segment between the layer and the station's height.
+        const double t = Ring(z.Inner / R, z.Outer / R, R + 500, R + 800, R + 800);
+        EXPECT_NEAR(zonetest::Field(rows[0], 7), t, 0.02 * t + 5e-5) << z.Inner << " - " << z.Outer;
+    }
+    EXPECT_NEAR(nte[0] + nte[1], nte[2], 1.5e-4);
+}
+
 // Terrain everywhere at the computation height: the cap prisms are the
 // terrain prisms, so T = cap - topo vanishes within rounding: the two sums of
 // thousands of prisms each carry a rounding error of a few units in 1e-16 of

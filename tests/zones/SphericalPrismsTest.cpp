@@ -363,6 +363,282 @@ TEST(SphericalPrisms, CornerWithinTheToleranceBelowACircle)
     }
 }
 
+namespace {
+
+// Plane geometry of the scenes, apart from the code: a direction v of the
+// prisms is the point (vx / vz, vy / vz) of the plane z = 1, where straight
+// chords between unit vectors and planes through the centre are straight
+// lines, and a circle of chord c is the circle of radius c about the origin.
+struct TXY {
+    double X, Y;
+};
+
+TXY InPlane(const double* v) { return {v[0] / v[2], v[1] / v[2]}; }
+
+// The crossing of the segment from a to b with the circle of radius r, the
+// index-th counted from a.
+TXY Crossing(const TPlanePoint& a, const TPlanePoint& b, double r, int index)
+{
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double qa = dx * dx + dy * dy, qb = 2 * (a.X * dx + a.Y * dy), qc = a.X * a.X + a.Y * a.Y - r * r;
+    const double root = std::sqrt(qb * qb - 4 * qa * qc);
+    const double t0 = (-qb - root) / (2 * qa), t1 = (-qb + root) / (2 * qa);
+    double t = index == 0 ? t0 : t1;
+    if (index == 0 && t0 < 0) t = t1;  // a inside the circle: its one crossing
+    EXPECT_TRUE(t >= 0 && t <= 1) << "no such crossing";
+    return {a.X + t * dx, a.Y + t * dy};
+}
+
+// Twice the signed area of the triangle p, q, r: negative when clockwise.
+double Turn(TXY p, TXY q, TXY r) { return (q.X - p.X) * (r.Y - p.Y) - (q.Y - p.Y) * (r.X - p.X); }
+
+double PolygonArea(const std::vector<TXY>& poly)
+{
+    double twice = 0;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const TXY& a = poly[i];
+        const TXY& b = poly[(i + 1) % poly.size()];
+        twice += a.X * b.Y - b.X * a.Y;
+    }
+    return std::fabs(twice) / 2;
+}
+
+// Inside a simple polygon by the count of its edges crossed by a ray to +x;
+// near: within d of one of its edges.
+bool InPolygon(const std::vector<TXY>& poly, TXY p, double d, bool& near)
+{
+    bool in = false;
+    near = false;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const TXY& a = poly[i];
+        const TXY& b = poly[(i + 1) % poly.size()];
+        if ((a.Y > p.Y) != (b.Y > p.Y) && p.X < a.X + (p.Y - a.Y) * (b.X - a.X) / (b.Y - a.Y)) in = !in;
+        const double lx = b.X - a.X, ly = b.Y - a.Y;
+        const double t = std::clamp(((p.X - a.X) * lx + (p.Y - a.Y) * ly) / (lx * lx + ly * ly), 0.0, 1.0);
+        if (std::hypot(a.X + t * lx - p.X, a.Y + t * ly - p.Y) < d) near = true;
+    }
+    return in;
+}
+
+// A triangle that reaches from inside the inner circle (radius 0.25) to
+// beyond the outer one (radius 0.28125), with the polygons of its part in
+// the ring: bounded by the triangle's edges and by the chords between the
+// crossings of its edges with each circle. As in a grid of cells the ring is
+// wider than a chord's sagitta, so that every chord's points lie in the ring.
+struct TAcrossCase {
+    const char* Name;
+    TPlanePoint Corners[3];
+    std::vector<std::vector<TXY>> Ring;
+};
+
+constexpr double RingIn = 0.25, RingOut = 0.28125;
+
+std::vector<TAcrossCase> AcrossCases()
+{
+    auto in = [](const TPlanePoint& a, const TPlanePoint& b, int k = 0) { return Crossing(a, b, RingIn, k); };
+    auto out = [](const TPlanePoint& a, const TPlanePoint& b, int k = 0) { return Crossing(a, b, RingOut, k); };
+    std::vector<TAcrossCase> cases;
+    {
+        // The far edge beyond both circles: a quadrilateral.
+        const TPlanePoint a{0, 0.24, 300}, b{-0.04, 0.3, 500}, c{0.05, 0.3, 700};
+        cases.push_back({"one corner inside", {a, b, c}, {{in(a, b), out(a, b), out(a, c), in(a, c)}}});
+    }
+    {
+        // The far edge dips into the outer circle: a hexagon.
+        const TPlanePoint a{0, 0.24, 300}, b{-0.1, 0.275, 500}, c{0.1, 0.275, 700};
+        cases.push_back({"far edge into the outer circle",
+                         {a, b, c},
+                         {{in(a, b), out(a, b), out(b, c, 0), out(b, c, 1), out(a, c), in(a, c)}}});
+    }
+    {
+        // The far edge dips into the inner circle too: two quadrilaterals.
+        const TPlanePoint a{0, 0.2, 300}, b{-0.16, 0.245, 500}, c{0.16, 0.245, 700};
+        cases.push_back({"far edge into both circles",
+                         {a, b, c},
+                         {{in(a, b), out(a, b), out(b, c, 0), in(b, c, 0)},
+                          {in(b, c, 1), out(b, c, 1), out(a, c), in(a, c)}}});
+    }
+    {
+        // Two corners inside the inner circle.
+        const TPlanePoint p{0.02, 0.23, 200}, q{-0.02, 0.23, 400}, r{0, 0.3, 900};
+        cases.push_back({"two corners inside", {p, q, r}, {{in(p, r), out(p, r), out(q, r), in(q, r)}}});
+    }
+    {
+        // One corner in the ring: a pentagon with that corner.
+        const TPlanePoint a{0, 0.24, 300}, b{-0.03, 0.26, 500}, c{0.05, 0.3, 700};
+        cases.push_back(
+            {"one corner in the ring", {a, b, c}, {{in(a, b), {b.X, b.Y}, out(b, c), out(a, c), in(a, c)}}});
+    }
+    return cases;
+}
+
+}  // namespace
+
+// A triangle that reaches across both circles (a ring narrower than the
+// triangle) gives prisms over its part in the ring alone, whichever corner
+// comes first: every top point lies between the circles, the prisms keep
+// the triangle's turning, and together they cover the ring's polygons once,
+// no more and no less. Their bottoms lie under their tops, their caps at the
+// computation height; the slots beyond them are empty.
+TEST(SphericalPrisms, TriangleAcrossBothCirclesGivesItsPartInTheRing)
+{
+    const double tol = 1e-12, R = SphereRadius;
+    for (const TAcrossCase& c : AcrossCases()) {
+        double ringArea = 0;
+        for (const auto& poly : c.Ring) ringArea += PolygonArea(poly);
+        for (int turn = 0; turn < 3; ++turn) {
+            const TPlanePoint corners[3] = {c.Corners[turn], c.Corners[(turn + 1) % 3], c.Corners[(turn + 2) % 3]};
+            const std::string name = std::string(c.Name) + ", corner " + std::to_string(turn + 1) + " first";
+            auto scene = Scene(corners, AngleOfChord(RingIn), AngleOfChord(RingOut));
+            const int n = ClipTriangle(scene->S, scene->W, 0);
+            ASSERT_GE(n, 1) << name;
+            ASSERT_LE(n, TPrismWorkspace::SlotCount) << name;
+            std::vector<std::array<TXY, 3>> pieces;
+            double area = 0;
+            for (int k = 0; k < TPrismWorkspace::SlotCount; ++k) {
+                const TPrismSlot& slot = scene->W.Slots[k];
+                if (k >= n) {
+                    EXPECT_EQ(slot.FaceCount, 0) << name << " slot " << k;
+                    continue;
+                }
+                EXPECT_EQ(slot.FaceCount, PrismFaceListLength) << name;
+                EXPECT_TRUE(std::equal(PrismFaceList, PrismFaceList + PrismFaceListLength, slot.Faces)) << name;
+                EXPECT_EQ(slot.Density, Density) << name;
+                std::array<TXY, 3> top;
+                for (int j = 0; j < 3; ++j) {
+                    const double* t = slot.Terrain + 3 * j;
+                    const double* b = slot.Terrain + 9 + 3 * j;
+                    const double* cap = slot.Cap + 3 * j;
+                    top[static_cast<std::size_t>(j)] = InPlane(t);
+                    const double r = std::hypot(top[j].X, top[j].Y);
+                    EXPECT_GE(r, RingIn - tol) << name << " prism " << k << " top " << j;
+                    EXPECT_LE(r, RingOut + tol) << name << " prism " << k << " top " << j;
+                    // Bottom and cap on the same radius, at R and R + Hc; the
+                    // top at a height between the corners' heights.
+                    const double e = std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]) / R;
+                    const double h = std::sqrt(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]) / e - R;
+                    EXPECT_GE(h, 200 - 1e-6) << name;
+                    EXPECT_LE(h, 900 + 1e-6) << name;
+                    for (int i = 0; i < 3; ++i) {
+                        EXPECT_NEAR(t[i], b[i] * (R + h) / R, 1e-6) << name;
+                        EXPECT_NEAR(cap[i], b[i] * (R + Hc) / R, 1e-6) << name;
+                    }
+                }
+                const double twice = Turn(top[0], top[1], top[2]);
+                EXPECT_LE(twice, 0) << name << " prism " << k << " turns the other way";
+                area += -twice / 2;
+                pieces.push_back(top);
+            }
+            EXPECT_NEAR(area, ringArea, 1e-12) << name;
+
+            // Samples over the triangle: inside the ring's polygons each lies
+            // in one prism, elsewhere in none.
+            const TXY t0{corners[0].X, corners[0].Y}, t1{corners[1].X, corners[1].Y}, t2{corners[2].X, corners[2].Y};
+            const double x0 = std::min({t0.X, t1.X, t2.X}), y0 = std::min({t0.Y, t1.Y, t2.Y});
+            const double dx = (std::max({t0.X, t1.X, t2.X}) - x0) / 120, dy = (std::max({t0.Y, t1.Y, t2.Y}) - y0) / 120;
+            int inRing = 0;
+            for (int i = 0; i < 120; ++i)
+                for (int j = 0; j < 120; ++j) {
+                    const TXY p{x0 + (i + 0.37) * dx, y0 + (j + 0.61) * dy};
+                    if (Turn(t0, t1, p) > 0 || Turn(t1, t2, p) > 0 || Turn(t2, t0, p) > 0) continue;
+                    bool expected = false, nearEdge = false;
+                    for (const auto& poly : c.Ring) {
+                        bool nearThis;
+                        expected = InPolygon(poly, p, 1e-9, nearThis) || expected;
+                        nearEdge = nearEdge || nearThis;
+                    }
+                    if (nearEdge) continue;
+                    int covering = 0;
+                    for (const auto& q : pieces)
+                        if (Turn(q[0], q[1], p) <= 0 && Turn(q[1], q[2], p) <= 0 && Turn(q[2], q[0], p) <= 0)
+                            ++covering;
+                    EXPECT_EQ(covering, expected ? 1 : 0) << name << " at " << p.X << " " << p.Y;
+                    inRing += expected;
+                }
+            EXPECT_GT(inRing, 20) << name;
+        }
+    }
+}
+
+// The same for a cell of a 30-second grid 4.6 to 5.6 km north of the station
+// with a ring of 5240 to 5400 m, on a terrain linear in latitude and
+// longitude: both of its triangles reach across the ring. Every top point
+// lies between the circles (the cut points, found on the straight edges
+// below the sphere, move by up to 2e-12 in chord as they are put onto it),
+// and its height is the terrain's at its latitude and longitude: heights
+// run linear along the straight chords, which leave the lines of latitude
+// and longitude by no more than a few 1e-5 of the cell, a few millimetres.
+TEST(SphericalPrisms, CellAcrossANarrowRing)
+{
+    const double lat0 = 48.7, lon0 = 19.3, step = 30.0 / 3600, R = SphereRadius;
+    const double south = lat0 + 5 * step, west = lon0 - 0.5 * step;
+    auto terrain = [&](double lat, double lon) { return 500 + 2e4 * (lat - south) + 1e4 * (lon - west); };
+    TPrismSettings s;
+    s.PsiIn = 5240 / R;
+    s.PsiOut = 5400 / R;
+    s.Hc = 800;
+    s.Density = Density;
+    SphereUnitVector(lat0, lon0, s.U);
+    for (int k = 0; k < 3; ++k) s.P[k] = (R + s.Hc) * s.U[k];
+    TPrismWorkspace w;
+    const double nodes[4][2] = {{south, west}, {south, west + step}, {south + step, west}, {south + step, west + step}};
+    for (int k = 0; k < 4; ++k) {
+        double u[3];
+        SphereUnitVector(nodes[k][0], nodes[k][1], u);
+        w.Corners[k] = {u[0], u[1], u[2], terrain(nodes[k][0], nodes[k][1])};
+    }
+    SetCellTriangles(w);
+    const double cin = 2 * std::sin(s.PsiIn / 2), cout = 2 * std::sin(s.PsiOut / 2);
+    for (int t = 0; t < 2; ++t) {
+        const int n = ClipTriangle(s, w, t);
+        ASSERT_GE(n, 1) << t;
+        for (int k = 0; k < n; ++k)
+            for (int j = 0; j < 3; ++j) {
+                const double* v = w.Slots[k].Terrain + 3 * j;
+                const double r = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+                const double chord = std::hypot(v[0] / r - s.U[0], v[1] / r - s.U[1], v[2] / r - s.U[2]);
+                EXPECT_GE(chord, cin - 1e-11) << t << " " << k << " " << j;
+                EXPECT_LE(chord, cout + 1e-11) << t << " " << k << " " << j;
+                const double lat = std::atan2(v[2], std::hypot(v[0], v[1])) * 180 / Pi;
+                const double lon = std::atan2(-v[1], -v[0]) * 180 / Pi;
+                EXPECT_NEAR(r - R, terrain(lat, lon), 0.005) << t << " " << k << " " << j;
+            }
+    }
+}
+
+// A triangle that meets one circle keeps the table's prisms also with the
+// other circle close by: the outer circle just beyond its farthest corner,
+// or within the tolerance short of it; the inner circle within the
+// tolerance below its nearest corner. After a triangle across both circles
+// that filled more than three slots, the slots beyond the table's prisms
+// are empty again.
+TEST(SphericalPrisms, TriangleMeetingOneCircleKeepsTheTablesPrisms)
+{
+    const TPlanePoint corners[3] = {In1, MissA, MissB};
+    const double far = std::hypot(MissA.X, MissA.Y);  // MissA and MissB alike
+    const double tol = 1e-12;
+    const auto inner = std::vector<std::array<TTop, 3>>{Tp(2, 3, Cut(2, 0)), Op(2, Cut(2, 0), Cut(1, 0))};
+    for (double outer : {far + 1e-9, far - 0.5 * tol}) {
+        auto scene = Scene(corners, AngleOfChord(0.25), 2 * std::asin(outer / 2));
+        EXPECT_EQ(ClipTriangle(scene->S, scene->W, 0), 2) << outer - far;
+        CheckPrisms(*scene, corners, 0.25, inner, "outer circle close");
+    }
+    auto scene = Scene(corners, 2 * std::asin((0.1 - 0.5 * tol) / 2), AngleOfChord(0.25));
+    EXPECT_EQ(ClipTriangle(scene->S, scene->W, 0), 1);
+    CheckPrisms(*scene, corners, 0.25, {Op(1, Cut(1, 0), Cut(2, 0))}, "inner circle close");
+
+    // The same workspace after a triangle across both circles.
+    const TAcrossCase across = AcrossCases()[2];
+    auto both = Scene(across.Corners, AngleOfChord(RingIn), AngleOfChord(RingOut));
+    ASSERT_GT(ClipTriangle(both->S, both->W, 0), 3);
+    for (int k = 0; k < 3; ++k) both->W.Corners[k] = {corners[k].X, corners[k].Y, 1, corners[k].H};
+    both->S.PsiIn = AngleOfChord(0.25);
+    both->S.PsiOut = 1.2;
+    EXPECT_EQ(ClipTriangle(both->S, both->W, 0), 2);
+    CheckPrisms(*both, corners, 0.25, inner, "after a triangle across both circles");
+    for (int k = 3; k < TPrismWorkspace::SlotCount; ++k) EXPECT_EQ(both->W.Slots[k].FaceCount, 0) << k;
+}
+
 // Two cut points of an edge come nearer to its first corner first, whichever
 // way the edge runs; heights are linear along the edge; a touching edge has
 // one cut point and a missing one none.
@@ -754,6 +1030,16 @@ double ShellSegment(double r, double r1, double r2, double psi1, double psi2, do
     return 2 * Pi * GravitationalConstant * rho * 1000 * 100000 * integral;
 }
 
+// The attraction per area [mGal / m^2] at the computation point of s of a
+// uniform layer from the sphere up to the radius `top`, at the angular
+// distance psi (over a ring of width dpsi beyond it).
+double AttractionPerArea(const TPrismSettings& s, double top, double psi, double dpsi = 1e-5)
+{
+    const double R = s.R;
+    const double area = TwoPi * R * R * (std::cos(psi) - std::cos(psi + dpsi));
+    return std::fabs(ShellSegment(R + s.Hc, R, top, psi, psi + dpsi, s.Density)) / area;
+}
+
 // How far the prisms of a uniform layer (the sphere up to `top`) inside the
 // ring of s may lie from the shell segment: the chords that bound the pieces
 // cut off circular segments of about L^3 / (12 rho) each, L up to a cell's
@@ -762,13 +1048,7 @@ double ShellSegment(double r, double r1, double r2, double psi1, double psi2, do
 // per area of the segment at that circle.
 double ChordErrorBound(const TPrismSettings& s, double top, double diagonal)
 {
-    const double R = s.R;
-    auto perArea = [&](double psi) {
-        const double dpsi = 1e-5;
-        const double area = TwoPi * R * R * (std::cos(psi) - std::cos(psi + dpsi));
-        return std::fabs(ShellSegment(R + s.Hc, R, top, psi, psi + dpsi, s.Density)) / area;
-    };
-    return Pi * diagonal * diagonal / 6 * (perArea(s.PsiIn) + perArea(s.PsiOut));
+    return Pi * diagonal * diagonal / 6 * (AttractionPerArea(s, top, s.PsiIn) + AttractionPerArea(s, top, s.PsiOut));
 }
 
 }  // namespace
@@ -826,6 +1106,149 @@ TEST(SumPrisms, UniformTerrainMatchesTheShellSegment)
     ASSERT_TRUE(SumPrisms(s, w, topo, cap));
     EXPECT_NE(topo, 0);
     EXPECT_NEAR(cap - topo, 0, 1e-12 * std::fabs(topo));
+}
+
+namespace {
+
+// The point at the angular distance psi and the azimuth alpha (from north
+// towards east) from (lat0, lon0) [degrees], by the spherical direct problem.
+void Destination(double lat0, double lon0, double psi, double alpha, double& lat, double& lon)
+{
+    const double d = Pi / 180, p0 = lat0 * d;
+    const double p = std::asin(std::sin(p0) * std::cos(psi) + std::cos(p0) * std::sin(psi) * std::cos(alpha));
+    lat = p / d;
+    const double east = std::sin(alpha) * std::sin(psi) * std::cos(p0);
+    lon = lon0 + std::atan2(east, std::cos(psi) - std::sin(p0) * std::sin(p)) / d;
+}
+
+// The area [m^2] between the circle of angular radius psi about (lat0, lon0)
+// and the polygon inscribed in it through its crossings with the edges of the
+// cells' triangles, which the prisms' straight chords follow (each cell of g
+// cut along its diagonal from the south-western to the north-eastern node):
+// the circle is followed in fine steps of azimuth, each point placed in its
+// triangle by its latitude and longitude, each change of triangle refined by
+// bisection into a crossing; two crossings theta apart bound a segment of
+// rho^2 (theta - sin theta) / 2, rho = R sin psi.
+double InscribedDeficit(const TGridImport& g, double lat0, double lon0, double psi)
+{
+    auto triangle = [&](double alpha) {
+        double lat, lon;
+        Destination(lat0, lon0, psi, alpha, lat, lon);
+        const double fy = (lat - g.YMin) / g.DY, fx = (lon - g.XMin) / g.DX;
+        const double row = std::floor(fy), column = std::floor(fx);
+        return std::array<double, 3>{row, column, fy - row > fx - column ? 1.0 : 0.0};
+    };
+    const int steps = 20000;
+    std::vector<double> crossings;
+    std::array<double, 3> previous = triangle(0);
+    for (int k = 1; k <= steps; ++k) {
+        double lo = TwoPi * (k - 1) / steps, hi = TwoPi * k / steps;
+        const std::array<double, 3> next = triangle(hi);
+        if (next == previous) continue;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = (lo + hi) / 2;
+            (triangle(mid) == previous ? lo : hi) = mid;
+        }
+        crossings.push_back((lo + hi) / 2);
+        previous = next;
+    }
+    const double rho = SphereRadius * std::sin(psi);
+    double area = 0;
+    for (std::size_t k = 0; k < crossings.size(); ++k) {
+        const double theta =
+            k + 1 < crossings.size() ? crossings[k + 1] - crossings[k] : crossings[0] + TwoPi - crossings[k];
+        area += rho * rho * (theta - std::sin(theta)) / 2;
+    }
+    return area;
+}
+
+}  // namespace
+
+// Rings narrower than a cell's diagonal, where triangles reach from inside
+// the inner circle to beyond the outer one, and the whole zone T31, on a
+// uniform layer of 500 m and a computation height of 800 m: the closed form
+// of the shell segment (tests/zones/shell_segment_reference.py) within the
+// error of the straight chords. That error is predicted here: the prisms
+// cover the ring between the polygons inscribed in its circles through the
+// crossings with the cells' edges, so they add the segments between the
+// inner circle and its polygon and miss those of the outer one, each weighed
+// by the attraction per area at its circle; the sums lie within a tenth of
+// those segments' attraction of the prediction, with the station on a grid
+// node and inside a cell (the error is then up to 1.7 % of a 160 m ring at
+// 30 seconds, 0.02 % at 6 seconds). Rings that meet at a circle meet at the same chords,
+// so their sums add up to the sum of the ring they make up; the pieces'
+// top points stand on the sphere at R + 500 m where the whole triangle's top
+// is flat, 2.4 cm lower in a 30-second cell's middle: 5e-5 of the sums.
+TEST(SumPrisms, NarrowRingsMatchTheShellSegment)
+{
+    gridtest::TTempDir dir;
+    const double lat0 = 48.7, lon0 = 19.3, h = 500, hc = 800, R = SphereRadius;
+    struct TRing {
+        double Inner, Outer, Seconds, Exact;
+    };
+    const TRing rings[] = {
+        {5240, 5400, 30, 0.17143266359266991},  {5400, 5600, 30, 0.20081507323444427},
+        {5240, 5600, 30, 0.37224773682711418},  {5240, 5340, 6, 0.10832171045165841},
+        {28800, 29400, 30, 0.024431042662878519}, {5240, 28800, 30, 4.8701206498353177},
+    };
+    for (const double shift : {0.0, 0.37}) {  // the station on a node, inside a cell
+        double sums[3] = {};
+        for (std::size_t k = 0; k < std::size(rings); ++k) {
+            const TRing& ring = rings[k];
+            const double step = ring.Seconds / 3600;
+            const double halfLat = ring.Outer / R * 180 / Pi + 4 * step;
+            const double halfLon = halfLat / std::cos((lat0 + halfLat) * Pi / 180) + 4 * step;
+            const int ny = 2 * static_cast<int>(halfLat / step) + 1, nx = 2 * static_cast<int>(halfLon / step) + 1;
+            const double y0 = lat0 - (ny / 2 + shift) * step, x0 = lon0 - (nx / 2 + 0.6 * shift) * step;
+            const std::string path = dir.Path("layer" + std::to_string(k) + ".grd");
+            Write(LonLatGrid(nx, ny, x0, y0, step, [h](double, double) { return h; }), path);
+            auto grid = LoadGrid(path, false);
+            TPrismSettings s = Station(grid.get(), lat0, lon0, ring.Inner, ring.Outer, hc);
+            // The test's own closed form agrees with the reference's.
+            ASSERT_NEAR(ShellSegment(R + hc, R, R + h, s.PsiIn, s.PsiOut, s.Density), ring.Exact, 1e-11 * ring.Exact);
+            TPrismWorkspace w;
+            double topo, cap;
+            platform::ClearFloatingPointErrors();
+            ASSERT_TRUE(SumPrisms(s, w, topo, cap));
+            EXPECT_FALSE(platform::FloatingPointErrorRaised());
+            const double added = AttractionPerArea(s, R + h, s.PsiIn, 1e-7) *
+                                 InscribedDeficit(*grid, lat0, lon0, s.PsiIn);
+            const double missing = AttractionPerArea(s, R + h, s.PsiOut - 1e-7, 1e-7) *
+                                   InscribedDeficit(*grid, lat0, lon0, s.PsiOut);
+            EXPECT_NEAR(topo - ring.Exact, added - missing, 0.1 * (added + missing))
+                << ring.Inner << " - " << ring.Outer << " m, " << ring.Seconds << "\", shift " << shift << ": "
+                << topo << " against " << ring.Exact;
+            if (k < 3) sums[k] = topo;
+        }
+        EXPECT_NEAR(sums[0] + sums[1], sums[2], 5e-5 * sums[2]) << shift;
+    }
+}
+
+// On hills as on the layer: two narrow subzones add up to the ring they make
+// up, NTE and the cap alike, for the station on a node and inside a cell.
+// The pieces' top points take heights linear along the edges they lie on,
+// so their tops depart from the whole triangles' by centimetres.
+TEST(SumPrisms, NarrowSubzonesAddUpOnHills)
+{
+    gridtest::TTempDir dir;
+    const double lat0 = 48.7, lon0 = 19.3, step = 30.0 / 3600;
+    auto hills = [](double lon, double lat) {
+        return 600 + 300 * std::sin(40 * lon) * std::cos(30 * lat) + 150 * std::sin(170 * lon - 90 * lat);
+    };
+    for (const double shift : {0.0, 0.37}) {
+        const std::string path = dir.Path("hills" + std::to_string(shift) + ".grd");
+        Write(LonLatGrid(37, 25, lon0 - (18 + 0.6 * shift) * step, lat0 - (12 + shift) * step, step, hills), path);
+        auto grid = LoadGrid(path, false);
+        const double bounds[][2] = {{5240, 5400}, {5400, 5600}, {5240, 5600}};
+        double topo[3], cap[3];
+        for (int k = 0; k < 3; ++k) {
+            TPrismSettings s = Station(grid.get(), lat0, lon0, bounds[k][0], bounds[k][1], 800);
+            TPrismWorkspace w;
+            ASSERT_TRUE(SumPrisms(s, w, topo[k], cap[k]));
+        }
+        EXPECT_NEAR(topo[0] + topo[1], topo[2], 5e-5 * topo[2]) << shift;
+        EXPECT_NEAR(cap[0] + cap[1], cap[2], 5e-5 * cap[2]) << shift;
+    }
 }
 
 // A ring round the pole: the nodes of the grid's last row all lie at the
