@@ -177,6 +177,61 @@ TEST(GridLoad, GeosoftOrientationsGiveTheSameGrid)
         for (int r = 0; r < Ny; ++r) ASSERT_EQ(grids[0].Columns[c][r], grids[1].Columns[c][r]);
 }
 
+// A file that stores its rows from the north or its columns from the east
+// (Surfer 6 bounds swapped; Geosoft spacings negative, vectors as rows or as
+// columns) gives the grid of the file stored the usual way: the same
+// description with positive spacings, row 0 the southern row, and each node
+// where the file puts it, whole and as a window, in memory and on disk.
+TEST(GridLoad, RowsAndColumnsStoredEitherWay)
+{
+    TTempDir dir;
+    std::vector<std::string> paths;
+    for (const gridtest::TStoredOrder order : gridtest::AllOrders) {
+        const std::string tag = std::string(order.FromEast ? "e" : "w") + (order.FromNorth ? "n" : "s");
+        paths.push_back(dir.Path(tag + ".grd"));
+        gridtest::SurferGridStored(Nx, Ny, X0, Y0, Dx, Dy, order, Node).Bytes().Write(paths.back());
+        for (int kx : {1, -1}) {
+            paths.push_back(dir.Path(tag + (kx == 1 ? "_rows.gs" : "_columns.gs")));
+            gridtest::GeosoftGridStored(Nx, Ny, kx, X0, Y0, Dx, Dy, 100.0, 10.0, order, [](int c, int r) {
+                return static_cast<std::int16_t>(10 * (Node(c, r) - 100));
+            }).Bytes().Write(paths.back());
+        }
+    }
+    struct TWindow {
+        double xmin, xmax, ymin, ymax;
+        int margin;
+        int i0, j0, cols, rows;
+    } windows[] = {{0, 0, 0, 0, 0, 0, 0, Nx, Ny}, {1120, 1260, 2030, 2080, 1, 1, 0, 7, 6}, {1120, 1260, 2030, 2080, 0, 2, 1, 5, 4}};
+    for (const std::string& path : paths) {
+        for (const TWindow& w : windows) {
+            for (bool onDisk : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << path << " window " << w.xmin << " m" << w.margin << " disk " << onDisk);
+                testsupport::DialogScript script;
+                TGridImport g;
+                if (onDisk) g.MemoryReserve = 1e18;
+                ASSERT_TRUE(g.LoadGrid(path, w.xmin, w.xmax, w.ymin, w.ymax, w.margin));
+                ASSERT_EQ(g.InMemory, onDisk ? 0 : 1);
+                ASSERT_EQ(g.NumCols, w.cols);
+                ASSERT_EQ(g.NumRows, w.rows);
+                EXPECT_EQ(g.XMin, X0 + w.i0 * Dx);
+                EXPECT_EQ(g.YMin, Y0 + w.j0 * Dy);
+                EXPECT_EQ(g.XMax, X0 + (w.i0 + w.cols - 1) * Dx);
+                EXPECT_EQ(g.YMax, Y0 + (w.j0 + w.rows - 1) * Dy);
+                EXPECT_EQ(g.DX, Dx);
+                EXPECT_EQ(g.DY, Dy);
+                for (int c = 0; c < w.cols; ++c)
+                    for (int r = 0; r < w.rows; ++r) {
+                        ASSERT_EQ(g.NodeValue(c, r), Node(w.i0 + c, w.j0 + r)) << c << "," << r;
+                        if (!onDisk) {
+                            ASSERT_EQ(g.Columns[c][r], Node(w.i0 + c, w.j0 + r)) << c << "," << r;
+                        }
+                    }
+                EXPECT_TRUE(script.Messages().empty());
+            }
+        }
+    }
+}
+
 // The extremes are those of the node values, blanks left out, also when
 // ZMULT is negative and the largest stored element gives the smallest value.
 TEST(GridLoad, GeosoftExtremes)
