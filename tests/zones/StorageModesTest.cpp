@@ -298,15 +298,16 @@ INSTANTIATE_TEST_SUITE_P(EveryComputation, StorageModes, ::testing::ValuesIn(All
 
 // The grid (and the density grid) read from the file gives the rows of the
 // same grid held in memory, byte for byte, for every computation and method,
-// with a constant density and with a density grid: from a Surfer 6 file and
-// from a Geosoft file of columns stored from the north and the east. Every
+// with a constant density and with a density grid: from a Surfer 6 file
+// (rows are the file's lines) and a Geosoft file of columns (columns are),
+// both stored from the north and the east. Every
 // station's rows are there: the memory and disk runs do not merely agree on
 // nothing.
 TEST_P(StorageModes, GridsInMemoryAndOnDiskGiveTheSameRows)
 {
     const C c = GetParam();
     TZoneRuns runs(c);
-    const std::string files[] = {runs.Terrain({}), runs.Terrain({true, -1, {true, true}})};
+    const std::string files[] = {runs.Terrain({false, 1, {true, true}}), runs.Terrain({true, -1, {true, true}})};
     for (const std::string& grid : files) {
         for (int interp : Methods) {
             for (bool densityGrid : {false, true}) {
