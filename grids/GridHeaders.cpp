@@ -99,7 +99,8 @@ THeaderStatus ParseGeosoftHeader(const unsigned char* bytes, std::size_t size, T
 
 TGridGeometry TGeosoftHeader::Geometry() const
 {
-    TGridGeometry g = VectorsAreColumns() ? TGridGeometry{X0, Y0, DV, DE, NV, NE} : TGridGeometry{X0, Y0, DE, DV, NE, NV};
+    TGridGeometry g =
+        VectorsAreColumns() ? TGridGeometry{X0, Y0, DV, DE, NV, NE} : TGridGeometry{X0, Y0, DE, DV, NE, NV};
     if (g.Dx < 0) {
         g.X0 += (g.Nx - 1) * g.Dx;
         g.Dx = -g.Dx;

@@ -668,7 +668,8 @@ bool TGridImport::ReadNodeRun(std::int32_t line, std::int32_t first, std::int32_
     }
     float run[MaxRun];
     if (surfer) {
-        if (!ReadFileNodes(Surfer6NodeOffset(FileNX, fileLine, fileFirst), run, static_cast<std::size_t>(n) * sizeof(float)))
+        if (!ReadFileNodes(Surfer6NodeOffset(FileNX, fileLine, fileFirst), run,
+                           static_cast<std::size_t>(n) * sizeof(float)))
             return false;
         for (std::int32_t m = 0; m < n; ++m) run[m] = HeldNode(run[m]);
     } else {

@@ -201,11 +201,13 @@ TEST(GridLoad, RowsAndColumnsStoredEitherWay)
         double xmin, xmax, ymin, ymax;
         int margin;
         int i0, j0, cols, rows;
-    } windows[] = {{0, 0, 0, 0, 0, 0, 0, Nx, Ny}, {1120, 1260, 2030, 2080, 1, 1, 0, 7, 6}, {1120, 1260, 2030, 2080, 0, 2, 1, 5, 4}};
+    } windows[] = {
+        {0, 0, 0, 0, 0, 0, 0, Nx, Ny}, {1120, 1260, 2030, 2080, 1, 1, 0, 7, 6}, {1120, 1260, 2030, 2080, 0, 2, 1, 5, 4}};
     for (const std::string& path : paths) {
         for (const TWindow& w : windows) {
             for (bool onDisk : {false, true}) {
-                SCOPED_TRACE(::testing::Message() << path << " window " << w.xmin << " m" << w.margin << " disk " << onDisk);
+                SCOPED_TRACE(::testing::Message()
+                             << path << " window " << w.xmin << " m" << w.margin << " disk " << onDisk);
                 testsupport::DialogScript script;
                 TGridImport g;
                 if (onDisk) g.MemoryReserve = 1e18;

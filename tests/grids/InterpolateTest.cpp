@@ -133,7 +133,8 @@ TEST(Interpolate, WindowOnDiskAgreesWithTheWindowInMemory)
                         const double m = held->Interpolate(x, y, method, k.flag);
                         const double d = onDisk->Interpolate(x, y, method, k.flag);
                         ASSERT_EQ(std::memcmp(&m, &d, sizeof m), 0)
-                            << "method " << method << " at " << a << ", " << e << ": " << m << " held, " << d << " on disk";
+                            << "method " << method << " at " << a << ", " << e << ": " << m << " held, " << d
+                            << " on disk";
                     }
         }
     }
