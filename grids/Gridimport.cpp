@@ -2,6 +2,7 @@
 
 #include "grids/GridHeaders.h"
 #include "platform/Dialogs.h"
+#include "platform/FloatingPoint.h"
 #include "platform/MemoryStatus.h"
 
 #include <algorithm>
@@ -654,6 +655,7 @@ bool TGridImport::ReadNodeRun(std::int32_t line, std::int32_t first, std::int32_
     const std::int32_t hi = std::min(first + count, rowLines ? NumCols : NumRows);
     if (lo >= hi) return true;
     const std::int32_t n = hi - lo;
+    std::int16_t stored[MaxRun];
     // The file's line, and its element that holds the first node of the run.
     std::int32_t fileLine, fileFirst;
     bool reversed;
@@ -671,13 +673,18 @@ bool TGridImport::ReadNodeRun(std::int32_t line, std::int32_t first, std::int32_
         if (!ReadFileNodes(Surfer6NodeOffset(FileNX, fileLine, fileFirst), run,
                            static_cast<std::size_t>(n) * sizeof(float)))
             return false;
-        for (std::int32_t m = 0; m < n; ++m) run[m] = HeldNode(run[m]);
-    } else {
-        std::int16_t stored[MaxRun];
-        if (!ReadFileNodes(GeosoftNodeOffset(FileNY, fileLine, fileFirst), stored,
-                           static_cast<std::size_t>(n) * sizeof(std::int16_t)))
-            return false;
-        for (std::int32_t m = 0; m < n; ++m) run[m] = HeldGeosoftNode(stored[m], ZMult, ZBase);
+    } else if (!ReadFileNodes(GeosoftNodeOffset(FileNY, fileLine, fileFirst), stored,
+                              static_cast<std::size_t>(n) * sizeof(std::int16_t))) {
+        return false;
+    }
+    {
+        // Making the held values is what an in-memory load does before any
+        // computation: the floating-point flags it may raise (a signalling
+        // NaN looked at, a Geosoft value scaled beyond the floats) do not
+        // count against the computation that reads the nodes now.
+        const platform::TFloatingPointFlagsKept kept;
+        for (std::int32_t m = 0; m < n; ++m)
+            run[m] = surfer ? HeldNode(run[m]) : HeldGeosoftNode(stored[m], ZMult, ZBase);
     }
     for (std::int32_t m = 0; m < n; ++m) {
         const std::int32_t k = (reversed ? hi - 1 - m : lo + m) - first;

@@ -2,6 +2,7 @@
 // disk, planes, blank nodes, the arc-second cell arithmetic, edge cells and
 // windows, and grids without spacing.
 #include "grids/Gridimport.h"
+#include "platform/FloatingPoint.h"
 #include "tests/grids/GridFiles.h"
 #include "tests/support/DialogScript.h"
 
@@ -214,8 +215,9 @@ TEST(Interpolate, RowsAndColumnsStoredEitherWay)
 
 // A node that is not a number is no height: held as blank in memory (and
 // counted so), read as blank from the file, and interpolated as the same
-// grid with a blank there, bit for bit, in both modes. A Geosoft file whose
-// ZBASE is not a number has no heights at all.
+// grid with a blank there, bit for bit, in both modes, without a
+// floating-point flag (a signalling NaN looked at raises one). A Geosoft
+// file whose ZBASE is not a number has no heights at all.
 TEST(Interpolate, ANodeThatIsNotANumberIsBlank)
 {
     TTempDir dir;
@@ -235,6 +237,7 @@ TEST(Interpolate, ANodeThatIsNotANumberIsBlank)
         SCOPED_TRACE(onDisk ? "disk" : "memory");
         auto n = Load(nanPath, onDisk);
         auto b = Load(blankPath, onDisk);
+        platform::ClearFloatingPointErrors();
         if (!onDisk) {
             EXPECT_EQ(n->BlankCount, 2);
             EXPECT_EQ(n->Columns[2][3], TGridImport::BlankFloat);
@@ -250,6 +253,7 @@ TEST(Interpolate, ANodeThatIsNotANumberIsBlank)
                     const double got = n->Interpolate(x, y, method, 0), want = b->Interpolate(x, y, method, 0);
                     ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << method << " at " << x << ", " << y;
                 }
+        EXPECT_FALSE(platform::FloatingPointErrorRaised());
     }
     const std::string noBase = dir.Path("nobase.gs");
     auto file = GeosoftGrid(4, 3, 1, 0, 0, 1, 1, std::nan(""), 1.0, [](int c, int r) { return std::int16_t(c + r); });
@@ -426,9 +430,14 @@ TEST(Interpolate, GeosoftNodesScaledIntoTheMissingRange)
         for (bool onDisk : {false, true}) {
             SCOPED_TRACE(onDisk ? "disk" : "memory");
             auto g = Load(path, onDisk);
+            // Scaling the nodes read from the file raises no flag that the
+            // same nodes held in memory do not: an overflow there would end
+            // a zone computation on disk only.
+            platform::ClearFloatingPointErrors();
             EXPECT_DOUBLE_EQ(g->Interpolate(0.5, 0.5, TGridImport::NodeMean, 0), (z00 + z10 + z01) / 3);
             EXPECT_DOUBLE_EQ(g->Interpolate(0.5, 0.5, TGridImport::InverseDistance, 0), (z00 + z10 + z01) / 3);
             EXPECT_DOUBLE_EQ(g->Interpolate(0.5, 0.5, TGridImport::Bilinear, 0), 0.25 * (z00 + z10 + z01));
+            EXPECT_FALSE(platform::FloatingPointErrorRaised());
         }
     }
 }

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -150,7 +151,8 @@ void WriteTerrain(const std::string& path, const TZoneCase& k, bool sphere, cons
     }
     gridtest::SurferGridStored(g.Nx, g.Ny, g.X0, g.Y0, g.D, g.D, layout.Order, [&](int c, int r) {
         if (Holds(k.Blanks, c, r)) return TGridImport::BlankFloat;
-        if (Holds(k.NotNumbers, c, r)) return std::numeric_limits<float>::quiet_NaN();
+        // A signalling NaN: looking at it raises the invalid-operation flag.
+        if (Holds(k.NotNumbers, c, r)) return std::numeric_limits<float>::signaling_NaN();
         return static_cast<float>(stored(c, r) / 10.0);
     }).Bytes().Write(path);
 }
@@ -283,6 +285,15 @@ constexpr int Methods[] = {0, 1, 2};  // bilinear, bicubic, bicubic spline
 const char* const MethodNames[] = {"bilinear", "bicubic", "spline"};
 
 class StorageModes : public ::testing::TestWithParam<C> {};
+
+}  // namespace
+
+// The computation by its name in the test's messages.
+namespace zones {
+void PrintTo(TZoneComputation c, std::ostream* out) { *out << Name(c); }
+}  // namespace zones
+
+namespace {
 
 std::string ParamName(const ::testing::TestParamInfo<C>& info)
 {
