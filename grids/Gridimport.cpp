@@ -202,8 +202,14 @@ bool ReportedRead(TReadStatus status)
 
 // The node values a grid holds, in memory and read from the open file alike.
 // A value that is not a number is no height: it is held as blank, as
-// blank nodes are, and the interpolations and callers treat it so.
-float HeldNode(float value) { return std::isnan(value) ? TGridImport::BlankFloat : value; }
+// blank nodes are, and the interpolations and callers treat it so. Told by
+// its bits (an exponent of all ones and a fraction that is not zero), which
+// raises no floating-point flag, also for a signalling NaN.
+float HeldNode(float value)
+{
+    constexpr std::uint32_t Magnitude = 0x7fffffffu, Infinity = 0x7f800000u;
+    return (std::bit_cast<std::uint32_t>(value) & Magnitude) > Infinity ? TGridImport::BlankFloat : value;
+}
 
 // A stored Geosoft element as the grid holds it: the blank codes as the
 // blank float; otherwise scaled in double precision and kept as a float.
@@ -677,20 +683,20 @@ bool TGridImport::ReadNodeRun(std::int32_t line, std::int32_t first, std::int32_
                               static_cast<std::size_t>(n) * sizeof(std::int16_t))) {
         return false;
     }
-    {
-        // Making the held values is what an in-memory load does before any
-        // computation: the floating-point flags it may raise (a signalling
-        // NaN looked at, a Geosoft value scaled beyond the floats) do not
-        // count against the computation that reads the nodes now.
+    // Node m of the run is node lo + m of the window line, or hi - 1 - m
+    // when the file stores that axis from its far end.
+    const std::int32_t start = (reversed ? hi - 1 : lo) - first, step = reversed ? -1 : 1;
+    if (surfer) {
+        for (std::int32_t m = 0; m < n; ++m) nodes[start + step * m] = HeldNode(run[m]);
+    } else {
+        // Scaling the stored values is what an in-memory load does before
+        // any computation: the flags it may raise (a value scaled beyond the
+        // floats) do not count against the computation that reads the nodes
+        // now.
         const platform::TFloatingPointFlagsKept kept;
-        for (std::int32_t m = 0; m < n; ++m)
-            run[m] = surfer ? HeldNode(run[m]) : HeldGeosoftNode(stored[m], ZMult, ZBase);
+        for (std::int32_t m = 0; m < n; ++m) nodes[start + step * m] = HeldGeosoftNode(stored[m], ZMult, ZBase);
     }
-    for (std::int32_t m = 0; m < n; ++m) {
-        const std::int32_t k = (reversed ? hi - 1 - m : lo + m) - first;
-        nodes[k] = run[m];
-        held[k] = true;
-    }
+    std::fill(held + (lo - first), held + (hi - first), true);
     return true;
 }
 
