@@ -170,7 +170,6 @@ private:
     bool FileHoldsNodes(std::int64_t bytes);
     bool WindowFitsMemory() const;
     bool AllocateColumns();
-    bool PlaceWindow();
     void CloseFile();
     void ReleaseColumns();
     bool RowsAreFileLines() const;
