@@ -125,6 +125,20 @@ TEST(GridHeaders, GeosoftFieldsAndOrientation)
     }
 }
 
+namespace {
+
+void ExpectGeometry(const TGridGeometry& g, double x0, double y0, double dx, double dy, bool flipX, bool flipY)
+{
+    EXPECT_EQ(g.X0, x0);
+    EXPECT_EQ(g.Y0, y0);
+    EXPECT_EQ(g.Dx, dx);
+    EXPECT_EQ(g.Dy, dy);
+    EXPECT_EQ(g.FlipX, flipX);
+    EXPECT_EQ(g.FlipY, flipY);
+}
+
+}  // namespace
+
 // A negative spacing stores its axis from the far end: the geometry starts
 // at the south-western node with the spacing made positive and says which
 // axes the file stores the other way. Surfer 6 takes the smaller bound and
@@ -147,13 +161,7 @@ TEST(GridHeaders, GeometryOfAxesStoredFromTheFarEnd)
         TSurfer6Header h;
         ASSERT_EQ(ParseSurfer(gridtest::TSurferGrid{11, 5, k.xlo, k.xhi, k.ylo, k.yhi, {}}.Bytes(), SIZE_MAX, h),
                   THeaderStatus::Valid);
-        const TGridGeometry g = h.Geometry();
-        EXPECT_EQ(g.X0, k.x0);
-        EXPECT_EQ(g.Y0, k.y0);
-        EXPECT_EQ(g.Dx, k.dx);
-        EXPECT_EQ(g.Dy, k.dy);
-        EXPECT_EQ(g.FlipX, k.flipX);
-        EXPECT_EQ(g.FlipY, k.flipY);
+        ExpectGeometry(h.Geometry(), k.x0, k.y0, k.dx, k.dy, k.flipX, k.flipY);
     }
     // 6 elements a vector 2.5 apart, 4 vectors 10 apart, from (-100, 300).
     struct TGeosoftCase {
@@ -182,13 +190,7 @@ TEST(GridHeaders, GeometryOfAxesStoredFromTheFarEnd)
         grid.Y0 = 300;
         TGeosoftHeader h;
         ASSERT_EQ(ParseGeosoft(grid.Bytes(), SIZE_MAX, h), THeaderStatus::Valid);
-        const TGridGeometry g = h.Geometry();
-        EXPECT_EQ(g.X0, k.x0);
-        EXPECT_EQ(g.Y0, k.y0);
-        EXPECT_EQ(g.Dx, k.dx);
-        EXPECT_EQ(g.Dy, k.dy);
-        EXPECT_EQ(g.FlipX, k.flipX);
-        EXPECT_EQ(g.FlipY, k.flipY);
+        ExpectGeometry(h.Geometry(), k.x0, k.y0, k.dx, k.dy, k.flipX, k.flipY);
     }
 }
 

@@ -515,6 +515,12 @@ TEST(GridLoad, NodesThatCannotBeReadAreReportedOnce)
             EXPECT_EQ(g.Interpolate(1210, 2110, method, 0), 0.0) << method;
         EXPECT_EQ(g.NodeValue(3, 4), TGridImport::BlankFloat);
         EXPECT_EQ(script.Messages(), Strings{ReadError});
+        // A new load of the file made whole starts without the fault.
+        ASSERT_EQ(WriteGrid(dir, kind), path);
+        ASSERT_TRUE(g.LoadGrid(path, 0, 0, 0, 0, 0));
+        EXPECT_FALSE(g.NodeReadFailed());
+        EXPECT_EQ(g.NodeValue(3, 4), Node(3, 4));
+        EXPECT_EQ(script.Messages(), Strings{ReadError});
     }
 }
 
