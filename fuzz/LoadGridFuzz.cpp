@@ -3,8 +3,8 @@
 // numbers). The contents go to a memory-backed file, opened by its path as
 // any grid file is. Each input is loaded whole and as a window derived from
 // its header, held in memory and left on disk (a reserve no machine has).
-// Whole loads held in memory and on disk must give the same values, bit for
-// bit, and the same messages.
+// A load held in memory and the same load on disk must give the same
+// description, nodes and values, bit for bit, and the same messages.
 #include "fuzz/FuzzSupport.h"
 #include "grids/GridHeaders.h"
 #include "grids/Gridimport.h"
@@ -48,14 +48,18 @@ TWindow WindowFromHeader(const std::uint8_t* data, std::size_t size)
     return {g.X0 + 1.5 * g.Dx, g.X0 + 2.25 * g.Dx, g.Y0 + 1.25 * g.Dy, g.Y0 + 2.5 * g.Dy, 1};
 }
 
-// Every method and flag at points relative to the loaded description.
+// The description, some nodes of the window, then every method and flag at
+// points relative to the description.
 std::vector<double> Sample(TGridImport& g)
 {
+    std::vector<double> values = {g.XMin, g.YMin, g.XMax, g.YMax, g.DX, g.DY, double(g.NumCols), double(g.NumRows)};
+    for (std::int32_t c : {0, g.NumCols / 2, g.NumCols - 1})
+        for (std::int32_t r : {0, g.NumRows / 3, g.NumRows - 1})
+            if (c >= 0 && r >= 0) values.push_back(g.NodeValue(c, r));
     const double xs[] = {g.XMin + 0.3 * (g.XMax - g.XMin), g.XMin + g.DX, g.XMax, g.XMin - 5 * g.DX,
                          g.XMax + 3.5 * g.DX, NaN, Inf, -1e300};
     const double ys[] = {g.YMin + 0.6 * (g.YMax - g.YMin), g.YMin + g.DY, g.YMax, g.YMax + 2 * g.DY,
                          g.YMin - 0.5 * g.DY, 1.0, -Inf, NaN};
-    std::vector<double> values;
     for (std::uint32_t method : Methods)
         for (std::uint8_t geographic : {0, 1})
             for (std::size_t k = 0; k < sizeof xs / sizeof xs[0]; ++k)
@@ -97,8 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             values[onDisk] = Sample(g);
             messages[onDisk] = Messages;
         }
-        // A whole grid held in memory and the same grid on disk agree.
-        if (&w == &windows[0] && loaded[0] && loaded[1] && inMemory[0] &&
+        // A grid held in memory and the same grid on disk agree.
+        if (loaded[0] != loaded[1]) __builtin_trap();
+        if (loaded[0] && inMemory[0] &&
             (!SameBits(values[0], values[1]) || messages[0] != messages[1]))
             __builtin_trap();
     }

@@ -50,7 +50,20 @@ THeaderStatus ParseSurfer6Header(const unsigned char* bytes, std::size_t size, T
 
 TGridGeometry TSurfer6Header::Geometry() const
 {
-    return {XLo, YLo, (XHi - XLo) / (Nx - 1), (YHi - YLo) / (Ny - 1), Nx, Ny};
+    // The negated difference of the bounds is exact, so a file stored the
+    // other way gives the same first node and spacing bit for bit.
+    TGridGeometry g{XLo, YLo, (XHi - XLo) / (Nx - 1), (YHi - YLo) / (Ny - 1), Nx, Ny};
+    if (g.Dx < 0) {
+        g.X0 = XHi;
+        g.Dx = (XLo - XHi) / (Nx - 1);
+        g.FlipX = true;
+    }
+    if (g.Dy < 0) {
+        g.Y0 = YHi;
+        g.Dy = (YLo - YHi) / (Ny - 1);
+        g.FlipY = true;
+    }
+    return g;
 }
 
 std::int64_t Surfer6NodeOffset(std::int32_t nx, std::int32_t row, std::int32_t column)
@@ -86,7 +99,19 @@ THeaderStatus ParseGeosoftHeader(const unsigned char* bytes, std::size_t size, T
 
 TGridGeometry TGeosoftHeader::Geometry() const
 {
-    return VectorsAreColumns() ? TGridGeometry{X0, Y0, DV, DE, NV, NE} : TGridGeometry{X0, Y0, DE, DV, NE, NV};
+    TGridGeometry g =
+        VectorsAreColumns() ? TGridGeometry{X0, Y0, DV, DE, NV, NE} : TGridGeometry{X0, Y0, DE, DV, NE, NV};
+    if (g.Dx < 0) {
+        g.X0 += (g.Nx - 1) * g.Dx;
+        g.Dx = -g.Dx;
+        g.FlipX = true;
+    }
+    if (g.Dy < 0) {
+        g.Y0 += (g.Ny - 1) * g.Dy;
+        g.Dy = -g.Dy;
+        g.FlipY = true;
+    }
+    return g;
 }
 
 std::int64_t GeosoftNodeOffset(std::int32_t ne, std::int32_t vector, std::int32_t element)

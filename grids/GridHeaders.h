@@ -9,10 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 
-// First node (X0, Y0), spacings and node counts along x and y of a file.
+// The nodes of a file as the grid presents them: the south-western node
+// (X0, Y0), the spacings (never negative) and the node counts along x and y.
+// A file may store its nodes the other way: its columns from the east
+// (FlipX) or its rows from the north (FlipY), by a negative spacing; node
+// (c, r) of the grid is then the file's column Nx - 1 - c or row Ny - 1 - r.
 struct TGridGeometry {
     double X0, Y0, Dx, Dy;
     std::int32_t Nx, Ny;
+    bool FlipX = false, FlipY = false;
 };
 
 enum class THeaderStatus {
@@ -23,13 +28,17 @@ enum class THeaderStatus {
 };
 
 // Surfer 6 binary: "DSBB", nx, ny (int16), xlo, xhi, ylo, yhi, zlo, zhi
-// (doubles), then ny rows of nx floats from the southern row up.
+// (doubles), then ny rows of nx floats: row r at ylo + r dy, column c at
+// xlo + c dx (from the southern row up and the western column on when
+// xlo < xhi and ylo < yhi).
 struct TSurfer6Header {
     static constexpr std::size_t Bytes = 56;
     std::int16_t Nx = 0, Ny = 0;
     double XLo = 0, XHi = 0, YLo = 0, YHi = 0, ZLo = 0, ZHi = 0;
 
-    // Spacings (xhi - xlo) / (nx - 1) and (yhi - ylo) / (ny - 1).
+    // Spacings |xhi - xlo| / (nx - 1) and |yhi - ylo| / (ny - 1) from the
+    // smaller bound: a file with xlo > xhi (or ylo > yhi) gives exactly the
+    // grid of the file that stores the same nodes with its bounds swapped.
     TGridGeometry Geometry() const;
 };
 
@@ -39,7 +48,8 @@ struct TSurfer6Header {
 // when xlo or ylo or a spacing is infinite or not a number.
 THeaderStatus ParseSurfer6Header(const unsigned char* bytes, std::size_t size, TSurfer6Header& header);
 
-// Byte offset of node (column, row) of a Surfer 6 file of nx nodes a row.
+// Byte offset of node (column, row) of a Surfer 6 file of nx nodes a row
+// (in the file's own order); that of (0, ny) is the size of a whole file.
 std::int64_t Surfer6NodeOffset(std::int32_t nx, std::int32_t row, std::int32_t column);
 
 // Geosoft DOS: ES, SF, NE, NV, KX (int32), DE, DV, X0, Y0, ROT, ZBASE, ZMULT
@@ -56,7 +66,8 @@ struct TGeosoftHeader {
     // KX -1: vectors are columns (elements run along y); any other KX: rows.
     bool VectorsAreColumns() const { return KX == VectorsAreColumnsKX; }
     // Nodes along x and y and their spacings by the orientation; ROT is not
-    // applied.
+    // applied. A negative DE or DV stores that axis from its far end: the
+    // grid starts at the file's last node along it, X0 + (n - 1) DE (or DV).
     TGridGeometry Geometry() const;
 };
 
@@ -67,5 +78,5 @@ struct TGeosoftHeader {
 THeaderStatus ParseGeosoftHeader(const unsigned char* bytes, std::size_t size, TGeosoftHeader& header);
 
 // Byte offset of element `element` of vector `vector` of a Geosoft file of
-// ne elements a vector.
+// ne elements a vector; that of (nv, 0) is the size of a whole file.
 std::int64_t GeosoftNodeOffset(std::int32_t ne, std::int32_t vector, std::int32_t element);

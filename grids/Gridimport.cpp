@@ -2,6 +2,7 @@
 
 #include "grids/GridHeaders.h"
 #include "platform/Dialogs.h"
+#include "platform/FloatingPoint.h"
 #include "platform/MemoryStatus.h"
 
 #include <algorithm>
@@ -168,34 +169,54 @@ std::int64_t FileSize(int handle)
     return static_cast<std::int64_t>(st.st_size);
 }
 
+enum class TReadStatus {
+    Done,
+    NoPosition,  // no file, or a position before its start: a failed seek
+    Short,       // fewer bytes than asked (the file ends, or a read fault)
+};
+
 // Reads `bytes` at `offset` with positioned reads (a seek and a read in one
-// call). A position before the start of the file, or no file, fails as a
-// failed seek does: silently. A short read fails with "Error by reading grid".
-bool ReadAt(int handle, void* buffer, std::int64_t offset, std::size_t bytes)
+// call); shows nothing.
+TReadStatus ReadAt(int handle, void* buffer, std::int64_t offset, std::size_t bytes)
 {
-    if (handle < 0 || offset < 0) return false;
+    if (handle < 0 || offset < 0) return TReadStatus::NoPosition;
     auto* p = static_cast<unsigned char*>(buffer);
     auto position = static_cast<off_t>(offset);
     while (bytes > 0) {
         const ssize_t got = ::pread(handle, p, bytes, position);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            platform::ShowMessage(MsgReadFailed);
-            return false;
-        }
+        if (got <= 0) return TReadStatus::Short;
         p += got;
         position += got;
         bytes -= static_cast<std::size_t>(got);
     }
-    return true;
+    return TReadStatus::Done;
 }
 
-// A stored Geosoft element as the node value the grid holds: scaled in
-// double precision and kept as a float, so nodes read from the open file
-// equal those of an in-memory load.
-float GeosoftNode(std::int16_t stored, double zmult, double zbase)
+// A failed seek fails silently, a short read with "Error by reading grid".
+bool ReportedRead(TReadStatus status)
 {
-    return static_cast<float>(stored / zmult + zbase);
+    if (status == TReadStatus::Short) platform::ShowMessage(MsgReadFailed);
+    return status == TReadStatus::Done;
+}
+
+// The node values a grid holds, in memory and read from the open file alike.
+// A value that is not a number is no height: it is held as blank, as
+// blank nodes are, and the interpolations and callers treat it so. Told by
+// its bits (an exponent of all ones and a fraction that is not zero), which
+// raises no floating-point flag, also for a signalling NaN.
+float HeldNode(float value)
+{
+    constexpr std::uint32_t Magnitude = 0x7fffffffu, Infinity = 0x7f800000u;
+    return (std::bit_cast<std::uint32_t>(value) & Magnitude) > Infinity ? TGridImport::BlankFloat : value;
+}
+
+// A stored Geosoft element as the grid holds it: the blank codes as the
+// blank float; otherwise scaled in double precision and kept as a float.
+float HeldGeosoftNode(std::int16_t stored, double zmult, double zbase)
+{
+    if (stored < GeosoftLowestValue) return TGridImport::BlankFloat;
+    return HeldNode(static_cast<float>(stored / zmult + zbase));
 }
 
 double ArcSecondsToDegrees(double arcSeconds)
@@ -298,6 +319,8 @@ bool TGridImport::LoadGrid(const std::string& path, double xmin, double xmax, do
     // A second load starts from an empty object.
     ReleaseColumns();
     CloseFile();
+    Layout = TFileLayout();
+    NodeFault = false;
 
     using TReader = std::int32_t (TGridImport::*)(const std::string&, double, double, double, double, std::int32_t);
     static constexpr TReader Readers[] = {&TGridImport::ReadSurfer6Grid, &TGridImport::ReadGeosoftGrid};
@@ -352,14 +375,19 @@ bool TGridImport::ApplyWindowRule(const std::string& path, const TGridGeometry& 
     return true;
 }
 
-void TGridImport::KeepOnDisk(const TGridGeometry& g)
+// A file must hold every node its header promises, whether the window is
+// to be held in memory or read from the file: what a header promises beyond
+// the end of its file could only give read faults later, and a window on
+// disk may read any of its nodes. Checked against the file's size before
+// anything is allocated; a short file fails with the node read's message.
+bool TGridImport::FileHoldsNodes(std::int64_t bytes)
 {
-    // Node indices of later reads count from the file's first node; XMax,
-    // YMax, Width and Height keep the window's values.
-    XMin = g.X0;
-    YMin = g.Y0;
-    NumCols = g.Nx;
-    NumRows = g.Ny;
+    const std::int64_t size = FileSize(FileHandle);
+    if (size >= 0 && size < bytes) {
+        platform::ShowMessage(MsgReadFailed);
+        return false;
+    }
+    return true;
 }
 
 bool TGridImport::WindowFitsMemory() const
@@ -393,30 +421,6 @@ bool TGridImport::AllocateColumns()
     for (std::int32_t i = 0; i < NumCols; ++i) std::fill(Columns[i], Columns[i] + NumRows, BlankFloat);
     InMemory = 1;
     return true;
-}
-
-// The memory decision of a reader once the window is known. A window to be
-// held in memory is first compared with the file: when the file ends before
-// the last byte that the load would read (`windowEnd`), the load could only
-// fail, so it fails at once, with the node read's message, before anything
-// is allocated for what the header promises. A grid left on disk keeps the
-// file as it is; only reads of nodes it does not hold fail.
-TGridImport::TPlacement TGridImport::PlaceWindow(const TGridGeometry& g, std::int64_t windowEnd)
-{
-    const bool fits = WindowFitsMemory();
-    if (fits) {
-        const std::int64_t size = FileSize(FileHandle);
-        if (size >= 0 && size < windowEnd) {
-            platform::ShowMessage(MsgReadFailed);
-            return FileTooShort;
-        }
-    }
-    ReleaseColumns();
-    if (!fits || !AllocateColumns()) {
-        KeepOnDisk(g);
-        return LeftOnDisk;
-    }
-    return HeldInMemory;
 }
 
 std::int32_t TGridImport::ReadSurfer6Grid(const std::string& path, double xmin, double xmax, double ymin, double ymax,
@@ -453,30 +457,37 @@ std::int32_t TGridImport::ReadSurfer6Grid(const std::string& path, double xmin, 
     const std::int32_t nx = h.Nx;
     FileNX = h.Nx;
     FileNY = h.Ny;
-    // Rows are read from column I0 to I1: the last byte read ends node (I1, J1).
-    switch (PlaceWindow(g, Surfer6NodeOffset(nx, w.J1, w.I1 + 1))) {
-    case LeftOnDisk: return ReadOk;
-    case FileTooShort: CloseFile(); return ReadFailed;
-    case HeldInMemory: break;
+    if (!FileHoldsNodes(Surfer6NodeOffset(nx, h.Ny, 0))) {
+        CloseFile();
+        return ReadFailed;
     }
+    Layout = {w.I0, w.J0, g.Nx, g.Ny, g.FlipX, g.FlipY};
+    if (!AllocateInMemory()) return ReadOk;  // on disk
 
     BlankCount = 0;
     BlankThreshold = BlankValue;
     ZMin = ZMinStart;
     ZMax = ZMaxStart;
+    // A row of the window is one run of the file's row: from the window's
+    // first column on, or, when the file stores its columns from the east,
+    // from the window's last column on and turned round.
+    const std::int32_t firstColumn = Layout.FlipX ? Layout.FileCol(w.I1) : w.I0;
     // Counts and extremes along a row in float, branch-free so that the
     // loop runs on vectors: a float is at or above the double threshold
     // exactly when it is at or above BlankFloat, the float nearest above it,
-    // and the extremes of floats are floats.
+    // and the extremes of floats are floats. A node that is not a number is
+    // held as blank and counted so.
     static_assert(static_cast<double>(BlankFloat) >= BlankValue);
     std::int32_t blanks = 0;
     double zmin = ZMin, zmax = ZMax;
     auto readRow = [&](std::int32_t iy, float* out) {
-        if (!ReadSurferValues(FileHandle, out, NumCols, w.I0, w.J0 + iy, nx)) return false;
+        if (!ReadSurferValues(FileHandle, out, NumCols, firstColumn, Layout.FileRow(w.J0 + iy), nx)) return false;
+        if (Layout.FlipX) std::reverse(out, out + NumCols);
         float lo = std::numeric_limits<float>::infinity(), hi = -lo;
         std::int32_t rowBlanks = 0;
         for (std::int32_t c = 0; c < NumCols; ++c) {
-            const float v = out[c];
+            const float v = HeldNode(out[c]);
+            out[c] = v;
             const bool blank = v >= BlankFloat;
             rowBlanks += blank ? 1 : 0;
             lo = !blank && v < lo ? v : lo;
@@ -534,13 +545,12 @@ std::int32_t TGridImport::ReadGeosoftGrid(const std::string& path, double xmin, 
         CloseFile();
         return ReadRefused;
     }
-    // Whole vectors are read, also where the window needs part of each.
-    const std::int32_t lastVector = vectorsAreColumns ? w.I1 : w.J1;
-    switch (PlaceWindow(g, GeosoftNodeOffset(ne, lastVector + 1, 0))) {
-    case LeftOnDisk: return ReadOk;
-    case FileTooShort: CloseFile(); return ReadFailed;
-    case HeldInMemory: break;
+    if (!FileHoldsNodes(GeosoftNodeOffset(ne, h.NV, 0))) {
+        CloseFile();
+        return ReadFailed;
     }
+    Layout = {w.I0, w.J0, g.Nx, g.Ny, g.FlipX, g.FlipY};
+    if (!AllocateInMemory()) return ReadOk;  // on disk
 
     BlankCount = 0;
     ZMin = ZMinStart;
@@ -551,27 +561,34 @@ std::int32_t TGridImport::ReadGeosoftGrid(const std::string& path, double xmin, 
     std::int32_t blanks = 0;
     std::int16_t lowest = std::numeric_limits<std::int16_t>::max();
     std::int16_t highest = std::numeric_limits<std::int16_t>::min();
-    auto node = [&](std::int16_t s) {
-        if (s < GeosoftLowestValue) {
+    // Blank: the blank codes, and every node when ZBASE is not a number
+    // (a value scaled from a finite ZMULT and ZBASE is a number).
+    const bool noNumbers = std::isnan(zbase);
+    auto held = [&](std::int16_t s) {
+        const float v = HeldGeosoftNode(s, zmult, zbase);
+        if (s < GeosoftLowestValue || noNumbers) {
             ++blanks;
-            return BlankFloat;
+        } else {
+            lowest = std::min(lowest, s);
+            highest = std::max(highest, s);
         }
-        lowest = std::min(lowest, s);
-        highest = std::max(highest, s);
-        return GeosoftNode(s, zmult, zbase);
+        return v;
     };
     std::vector<std::int16_t> vector(static_cast<std::size_t>(ne));
+    // Whole vectors are read, also where the window needs part of each; a
+    // vector and an element are the file's of the window's column and row.
+    auto element = [&](std::int32_t e) { return held(vector[static_cast<std::size_t>(e)]); };
     bool complete = true;
     if (vectorsAreColumns) {
-        for (std::int32_t v = w.I0; complete && v <= w.I1; ++v) {
-            complete = ReadGeosoftValues(FileHandle, vector.data(), ne, v, 0, ne);
-            float* column = Columns[v - w.I0];
-            for (std::int32_t e = w.J0; complete && e <= w.J1; ++e) column[e - w.J0] = node(vector[static_cast<std::size_t>(e)]);
+        for (std::int32_t ix = 0; complete && ix < NumCols; ++ix) {
+            complete = ReadGeosoftValues(FileHandle, vector.data(), ne, Layout.FileCol(w.I0 + ix), 0, ne);
+            float* column = Columns[ix];
+            for (std::int32_t iy = 0; complete && iy < NumRows; ++iy) column[iy] = element(Layout.FileRow(w.J0 + iy));
         }
     } else {
         auto readRow = [&](std::int32_t iy, float* out) {
-            if (!ReadGeosoftValues(FileHandle, vector.data(), ne, w.J0 + iy, 0, ne)) return false;
-            for (std::int32_t e = w.I0; e <= w.I1; ++e) out[e - w.I0] = node(vector[static_cast<std::size_t>(e)]);
+            if (!ReadGeosoftValues(FileHandle, vector.data(), ne, Layout.FileRow(w.J0 + iy), 0, ne)) return false;
+            for (std::int32_t ix = 0; ix < NumCols; ++ix) out[ix] = element(Layout.FileCol(w.I0 + ix));
             return true;
         };
         complete = LoadRowsInBlocks(NumRows, NumCols, Columns, readRow);
@@ -595,15 +612,16 @@ bool TGridImport::ReadSurferValues(std::int32_t handle, float* buffer, std::int3
                                    std::int32_t row, std::int32_t nx)
 {
     if (count < 0) return false;
-    return ReadAt(handle, buffer, Surfer6NodeOffset(nx, row, column), static_cast<std::size_t>(count) * sizeof(float));
+    return ReportedRead(
+        ReadAt(handle, buffer, Surfer6NodeOffset(nx, row, column), static_cast<std::size_t>(count) * sizeof(float)));
 }
 
 bool TGridImport::ReadGeosoftValues(std::int32_t handle, std::int16_t* buffer, std::int32_t count,
                                     std::int32_t vector, std::int32_t element, std::int32_t ne)
 {
     if (count < 0) return false;
-    return ReadAt(handle, buffer, GeosoftNodeOffset(ne, vector, element),
-                  static_cast<std::size_t>(count) * sizeof(std::int16_t));
+    return ReportedRead(ReadAt(handle, buffer, GeosoftNodeOffset(ne, vector, element),
+                               static_cast<std::size_t>(count) * sizeof(std::int16_t)));
 }
 
 bool TGridImport::RowsAreFileLines() const
@@ -611,61 +629,95 @@ bool TGridImport::RowsAreFileLines() const
     return Format == FormatSurfer6 || KX != TGeosoftHeader::VectorsAreColumnsKX;
 }
 
-// Reads nodes first .. first + count - 1 (count <= 4) of one file line: a
-// Surfer 6 row or a Geosoft vector. present[k] tells whether node first + k
-// lies in the file and is not blank; only those values are written. Nodes
-// outside the file's counts are not read, so a small grid on disk sees the
-// same missing nodes as in memory instead of bytes of its neighbours.
-bool TGridImport::ReadLineRun(std::int32_t line, std::int32_t first, std::int32_t count, double* values,
-                              bool* present) const
+// A node read of a grid on disk. The first that fails shows "Error by
+// reading grid" and marks the grid; later ones fail without a word, so that
+// a grid that can no longer be read shows one message, not one per node.
+bool TGridImport::ReadFileNodes(std::int64_t offset, void* buffer, std::size_t bytes)
+{
+    if (ReadAt(FileHandle, buffer, offset, bytes) == TReadStatus::Done) return true;
+    if (!NodeFault) platform::ShowMessage(MsgReadFailed);
+    NodeFault = true;
+    return false;
+}
+
+// Reads the window's nodes first .. first + count - 1 (count <= 4) along one
+// window line: a row when the file's lines are rows (Surfer 6, Geosoft with
+// vectors as rows), else a column. held[k] tells whether node first + k lies
+// in the window; nodes[k] is then its value as the window held in memory
+// holds it. The nodes are one run of one file line, read from its far end
+// and turned round when the file stores that axis from the far end. Nodes
+// outside the window are not read, so a grid on disk sees the same missing
+// nodes as in memory instead of nodes or bytes beyond.
+bool TGridImport::ReadNodeRun(std::int32_t line, std::int32_t first, std::int32_t count, float* nodes, bool* held)
 {
     constexpr std::int32_t MaxRun = 4;
     count = std::min(count, MaxRun);
-    std::fill(present, present + count, false);
+    std::fill(held, held + count, false);
     const bool surfer = Format == FormatSurfer6;
     if (!surfer && Format != FormatGeosoft) return false;
-    const std::int32_t lines = surfer ? FileNY : FileNX;
-    const std::int32_t length = surfer ? FileNX : FileNY;
-    if (line < 0 || line >= lines) return true;
+    const bool rowLines = RowsAreFileLines();
+    if (line < 0 || line >= (rowLines ? NumRows : NumCols)) return true;
     const std::int32_t lo = std::max(first, 0);
-    const std::int32_t hi = std::min(first + count, length);
+    const std::int32_t hi = std::min(first + count, rowLines ? NumCols : NumRows);
     if (lo >= hi) return true;
     const std::int32_t n = hi - lo;
-    if (surfer) {
-        float run[MaxRun];
-        if (!ReadSurferValues(FileHandle, run, n, lo, line, FileNX)) return false;
-        for (std::int32_t m = 0; m < n; ++m) {
-            if (run[m] < MissingThreshold) {
-                values[lo - first + m] = run[m];
-                present[lo - first + m] = true;
-            }
-        }
+    std::int16_t stored[MaxRun];
+    // The file's line, and its element that holds the first node of the run.
+    std::int32_t fileLine, fileFirst;
+    bool reversed;
+    if (rowLines) {
+        fileLine = Layout.FileRow(Layout.Row0 + line);
+        fileFirst = Layout.FileCol(Layout.Col0 + (Layout.FlipX ? hi - 1 : lo));
+        reversed = Layout.FlipX;
     } else {
-        std::int16_t run[MaxRun];
-        if (!ReadGeosoftValues(FileHandle, run, n, line, lo, FileNY)) return false;
-        for (std::int32_t m = 0; m < n; ++m) {
-            if (run[m] < GeosoftLowestValue) continue;
-            // A stored value that ZMULT and ZBASE scale to 1e38 or more is
-            // missing, as the same node held in memory is.
-            const float v = GeosoftNode(run[m], ZMult, ZBase);
-            if (v < MissingThreshold) {
-                values[lo - first + m] = v;
-                present[lo - first + m] = true;
-            }
-        }
+        fileLine = Layout.FileCol(Layout.Col0 + line);
+        fileFirst = Layout.FileRow(Layout.Row0 + (Layout.FlipY ? hi - 1 : lo));
+        reversed = Layout.FlipY;
     }
+    float run[MaxRun];
+    if (surfer) {
+        if (!ReadFileNodes(Surfer6NodeOffset(FileNX, fileLine, fileFirst), run,
+                           static_cast<std::size_t>(n) * sizeof(float)))
+            return false;
+    } else if (!ReadFileNodes(GeosoftNodeOffset(FileNY, fileLine, fileFirst), stored,
+                              static_cast<std::size_t>(n) * sizeof(std::int16_t))) {
+        return false;
+    }
+    // Node m of the run is node lo + m of the window line, or hi - 1 - m
+    // when the file stores that axis from its far end.
+    const std::int32_t start = (reversed ? hi - 1 : lo) - first, step = reversed ? -1 : 1;
+    if (surfer) {
+        for (std::int32_t m = 0; m < n; ++m) nodes[start + step * m] = HeldNode(run[m]);
+    } else {
+        // Scaling the stored values is what an in-memory load does before
+        // any computation: the flags it may raise (a value scaled beyond the
+        // floats) do not count against the computation that reads the nodes
+        // now.
+        const platform::TFloatingPointFlagsKept kept;
+        for (std::int32_t m = 0; m < n; ++m) nodes[start + step * m] = HeldGeosoftNode(stored[m], ZMult, ZBase);
+    }
+    std::fill(held + (lo - first), held + (hi - first), true);
     return true;
+}
+
+double TGridImport::NodeOnDisk(std::int32_t ix, std::int32_t iy)
+{
+    const bool rowLines = RowsAreFileLines();
+    float v;
+    bool held;
+    if (!ReadNodeRun(rowLines ? iy : ix, rowLines ? ix : iy, 1, &v, &held) || !held) return BlankFloat;
+    return v;
 }
 
 bool TGridImport::ReadCellCorners(std::int32_t i, std::int32_t j)
 {
     const bool rows = RowsAreFileLines();
     for (int k = 0; k < 2; ++k) {
-        double v[2];
-        bool p[2];
-        if (!ReadLineRun(rows ? j + k : i + k, rows ? i : j, 2, v, p)) return false;
+        float v[2];
+        bool held[2];
+        if (!ReadNodeRun(rows ? j + k : i + k, rows ? i : j, 2, v, held)) return false;
         for (int m = 0; m < 2; ++m) {
-            if (!p[m]) continue;
+            if (!held[m] || !(v[m] < MissingThreshold)) continue;
             CornerValues[rows ? CornerIndex[m][k] : CornerIndex[k][m]] = v[m];
             CornerCount += 1.0;
         }
@@ -677,11 +729,11 @@ bool TGridImport::ReadNodeBlock(std::int32_t i0, std::int32_t j0)
 {
     const bool rows = RowsAreFileLines();
     for (int k = 0; k < 4; ++k) {
-        double v[4];
-        bool p[4];
-        if (!ReadLineRun(rows ? j0 + k : i0 + k, rows ? i0 : j0, 4, v, p)) return false;
+        float v[4];
+        bool held[4];
+        if (!ReadNodeRun(rows ? j0 + k : i0 + k, rows ? i0 : j0, 4, v, held)) return false;
         for (int m = 0; m < 4; ++m) {
-            if (p[m]) (rows ? WindowZ[k][m] : WindowZ[m][k]) = v[m];
+            if (held[m] && v[m] < MissingThreshold) (rows ? WindowZ[k][m] : WindowZ[m][k]) = v[m];
         }
     }
     return true;

@@ -3,13 +3,21 @@
 // or read from the open file on demand, and sampled at any point by one of
 // five interpolation methods.
 //
-// Use: construct, LoadGrid once, read the description (and Columns when
-// InMemory is 1), call Interpolate, destroy. When the grid stays on disk,
-// XMin, YMin, NumCols and NumRows describe the whole file, not the window.
+// Use: construct, LoadGrid once, read the description, read nodes with
+// NodeValue (or Columns when InMemory is 1), call Interpolate, destroy.
+//
+// Whatever the file and the memory, the grid is presented alike: the
+// description is the window's in both storage modes, row 0 is the southern
+// row and column 0 the western column, with DX and DY never negative (a file
+// that stores its rows from the north or its columns from the east is read
+// in that order and presented the same way), and every node read, from
+// Columns or from the open file, gives the value that the window held in
+// memory holds. A node that is not a number is held as blank.
 #pragma once
 
 #include "grids/Spline.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -57,7 +65,7 @@ public:
     double WindowZ[4][4] = {};
     std::uint8_t InMemory = 0;
     std::int32_t Format = 0;      // 1 Surfer 6, 2 Geosoft DOS, 3 neither
-    float** Columns = nullptr;    // Columns[ix][iy], row 0 at YMin
+    float** Columns = nullptr;    // Columns[ix][iy], row 0 at YMin (the southern row)
     double BlankThreshold = BlankValue;
     std::int32_t BlankCount = 0;
     std::int32_t NumCols = 0;
@@ -105,6 +113,21 @@ public:
     static bool ReadGeosoftValues(std::int32_t handle, std::int16_t* buffer, std::int32_t count, std::int32_t vector,
                                   std::int32_t element, std::int32_t ne);
 
+    // Node (ix, iy) of the window (0 <= ix < NumCols, 0 <= iy < NumRows) as
+    // the window held in memory holds it: from Columns, or from the file
+    // when the grid stays on disk. A blank node gives the blank float; so
+    // does a node that could not be read (see NodeReadFailed).
+    double NodeValue(std::int32_t ix, std::int32_t iy)
+    {
+        return InMemory != 0 ? Columns[ix][iy] : NodeOnDisk(ix, iy);
+    }
+
+    // True once a node of the grid on disk could not be read: the first such
+    // read showed "Error by reading grid", later ones show nothing and give
+    // what a failed read gives (0 from Interpolate, blank from NodeValue).
+    // What was computed from such a node is not a result.
+    bool NodeReadFailed() const { return NodeFault; }
+
     // Value at (x, y) in the grid's units by `method` (TInterpMethod); any
     // other method gives 0.0. `geographic` 1: longitude/latitude in degrees,
     // whose cell arithmetic is done in arc seconds.
@@ -116,35 +139,50 @@ public:
     double InterpolateBicubic(double x, double y, std::uint8_t geographic);
     double InterpolateBicubicSpline(double x, double y, std::uint8_t geographic);
 
-    // Grid on disk: the four nodes of cell (i, j) into CornerValues, counting
-    // the non-missing ones in CornerCount; missing nodes keep the preset.
+    // Grid on disk: the four nodes of window cell (i, j) into CornerValues,
+    // counting the non-missing ones in CornerCount; missing nodes (blank,
+    // or outside the window) keep the preset.
     bool ReadCellCorners(std::int32_t i, std::int32_t j);
-    // Grid on disk: nodes (i0 + c, j0 + r) into WindowZ[r][c]; missing nodes
-    // keep the preset.
+    // Grid on disk: window nodes (i0 + c, j0 + r) into WindowZ[r][c];
+    // missing nodes keep the preset.
     bool ReadNodeBlock(std::int32_t i0, std::int32_t j0);
 
 private:
     struct TNodeWindow {
         std::int32_t I0, I1, J0, J1;
     };
-    enum TPlacement { HeldInMemory, LeftOnDisk, FileTooShort };
     struct TAxis;
+
+    // Where the window lies in the file: its first column and row among the
+    // grid's (counted from the south-west), the grid's node counts along x
+    // and y, and whether the file stores x or y from the far end.
+    struct TFileLayout {
+        std::int32_t Col0 = 0, Row0 = 0;
+        std::int32_t Cols = 0, Rows = 0;
+        bool FlipX = false, FlipY = false;
+        // The file's index along x (or y) of the grid's column (or row) k.
+        std::int32_t FileCol(std::int32_t k) const { return FlipX ? Cols - 1 - k : k; }
+        std::int32_t FileRow(std::int32_t k) const { return FlipY ? Rows - 1 - k : k; }
+    };
 
     bool ApplyWindowRule(const std::string& path, const TGridGeometry& geometry, double xmin, double xmax, double ymin,
                          double ymax, std::int32_t margin, TNodeWindow& window);
-    void KeepOnDisk(const TGridGeometry& geometry);
+    bool FileHoldsNodes(std::int64_t bytes);
     bool WindowFitsMemory() const;
     bool AllocateColumns();
-    TPlacement PlaceWindow(const TGridGeometry& geometry, std::int64_t windowEnd);
     void CloseFile();
     void ReleaseColumns();
     bool RowsAreFileLines() const;
-    bool ReadLineRun(std::int32_t line, std::int32_t first, std::int32_t count, double* values, bool* present) const;
+    bool ReadFileNodes(std::int64_t offset, void* buffer, std::size_t bytes);
+    bool ReadNodeRun(std::int32_t line, std::int32_t first, std::int32_t count, float* nodes, bool* held);
+    double NodeOnDisk(std::int32_t ix, std::int32_t iy);
     bool FetchCorners(std::int32_t i, std::int32_t j, double preset);
     inline double BilinearOn(const TAxis& ax, const TAxis& ay);
     bool FetchNodeWindow(double x, double y, std::uint8_t geographic, bool spline, double& px, double& py);
 
     std::int32_t AllocatedColumns = 0;  // columns of Columns that hold a block
+    TFileLayout Layout;
+    bool NodeFault = false;             // a node read from the file failed
 };
 
 // The 16 coefficients c[i][j] of t^i u^j of the bicubic polynomial on the

@@ -79,6 +79,11 @@ def grid_seeds():
     seeds["geosoft_fields_only"] = geosoft_grid(3, 3, 1, 0.0, 0.0, 1.0, 1.0, 0.0, 1.0, s)[:76]
     seeds["geosoft_claims_21000x21000"] = geosoft(21000, 21000, -1, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0, [])
     seeds["geosoft_4byte_elements"] = geosoft(3, 3, 1, 1.0, 1.0, 0.0, 0.0, 0.0, 1.0, [0] * 18, es=4)
+    # Stored from the north-east: Surfer 6 bounds falling (with a node that is
+    # not a number), Geosoft columns with negative spacings.
+    seeds["surfer_north_east_nan_6x5"] = surfer6(
+        6, 5, 30.0, -20.0, 340.0, 300.0, [math.nan if (c, r) == (2, 3) else rough(c, r) for r in range(5) for c in range(6)])
+    seeds["geosoft_columns_negative_spacings"] = geosoft_grid(5, 4, -1, 1200.0, 2075.0, -50.0, -25.0, 100.0, 10.0, s)
     return seeds
 
 

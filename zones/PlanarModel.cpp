@@ -16,7 +16,7 @@ namespace zones {
 
 namespace {
 
-// A node value above this counts as blank when the grid is held in memory.
+// A node value above this counts as blank.
 constexpr double BlankNodeThreshold = 1e37;
 
 // Item index of the user plane type in the coordinate-type list.
@@ -96,14 +96,16 @@ void ModelPoints(TGridImport& grid, double x, double y, double R, int n, std::ui
     int jLo, jHi, iLo, iHi;
     WindowRange(std::floor((y - grid.YMin) / grid.DY), n, grid.NumRows, jLo, jHi);
     WindowRange(std::floor((x - grid.XMin) / grid.DX), n, grid.NumCols, iLo, iHi);
-    const bool inMemory = grid.InMemory == 1;
+    // The node itself, held in memory or read from the file alike; a blank
+    // one is passed over. Only nodes within R are read.
     for (int j = jLo; j <= jHi; ++j) {
         for (int i = iLo; i <= iHi; ++i) {
-            if (inMemory && grid.Columns[i][j] > BlankNodeThreshold) continue;
             const double nx = grid.XMin + i * grid.DX;
             const double ny = grid.YMin + j * grid.DY;
             if (!(std::hypot(nx - x, ny - y) < R)) continue;
-            append(nx, ny, inMemory ? grid.Columns[i][j] : grid.Interpolate(nx, ny, method, 0));
+            const double z = grid.NodeValue(i, j);
+            if (z > BlankNodeThreshold) continue;
+            append(nx, ny, z);
         }
     }
 

@@ -59,10 +59,10 @@ inline constexpr TModelCircle T2Circle = {0.5, 0.0};  // outer and inner model
 
 // The model points of the station (x, y) for radius R into `points` (emptied
 // first): the nodes of the 2n x 2n window around the station that lie strictly
-// closer than R (a blank node of a grid in memory is passed over; on disk each
-// node is interpolated with `method`), then the circle points interpolated
-// with `method`; heights below 0 become 0. n comes from ModelGridSteps of the
-// zone's outer distance, for the inner model too.
+// closer than R at their own heights (a blank node is passed over, whether
+// the grid is held in memory or read from its file), then the circle points
+// interpolated with `method`; heights below 0 become 0. n comes from
+// ModelGridSteps of the zone's outer distance, for the inner model too.
 void ModelPoints(TGridImport& grid, double x, double y, double R, int n, std::uint32_t method,
                  const TModelCircle& circle, TModelPoints& points);
 

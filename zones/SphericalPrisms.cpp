@@ -642,13 +642,10 @@ bool SumPrisms(const TPrismSettings& s, TPrismWorkspace& w, double& topo, double
         p.X = trig.SinTheta[r] * trig.CosLambda[c];
         p.Y = trig.SinTheta[r] * trig.SinLambda[c];
         p.Z = trig.CosTheta[r];
-        double h;
-        if (g.InMemory == 1) {
-            h = g.Columns[c][r];
-            if (h >= TGridImport::MissingThreshold) h = 0;
-        } else {
-            h = g.Interpolate(c * g.DX + g.XMin, r * g.DY + g.YMin, s.Method, 1);
-        }
+        // The node itself, held in memory or read from the file alike; a
+        // missing one counts as 0.
+        double h = g.NodeValue(c, r);
+        if (h >= TGridImport::MissingThreshold) h = 0;
         p.H = h < 0 ? 0 : h;
     };
     auto add = [&](double& sum, const double result[3], double density) {

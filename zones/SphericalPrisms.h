@@ -141,9 +141,9 @@ int CutEdgeWithCircle(const TPrismSettings& s, const TPrismWorkspace& w, int tri
 // six.
 int ClipTriangle(const TPrismSettings& s, TPrismWorkspace& w, int triangle);
 
-// Adds the prisms of every cell of the grid window (the window's nodes when
-// the grid is held in memory, the whole file's through Interpolate when it
-// stays on disk; blank nodes in memory and heights below 0 count as 0): topo
+// Adds the prisms of every cell of the grid window (its nodes as NodeValue
+// gives them, held in memory or read from the file; missing nodes and
+// heights below 0 count as 0): topo
 // the downward attraction [mGal] at P of the terrain between the sphere and
 // the terrain surface inside the ring, cap that of the shell up to the
 // computation height over the same pieces (constant density only; with the

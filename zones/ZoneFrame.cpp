@@ -265,14 +265,23 @@ double StationDensity(const TRunSettings& settings, TCoordinate& engine, int tar
 }
 
 TZoneRows::TZoneRows(const TZoneRules& rules, const TRunSettings& settings, TProgressFields& fields, TResultFile& file,
-                     const TZoneStation& station, bool geographicRows, char decimalSeparator)
-    : Rules(rules), Settings(settings), Fields(fields), File(file), Station(station), GeographicRows(geographicRows),
-      DecimalSeparator(decimalSeparator)
+                     const TGridImport& grid, const TZoneStation& station, bool geographicRows,
+                     char decimalSeparator)
+    : Rules(rules), Settings(settings), Fields(fields), File(file), Grid(grid), Station(station),
+      GeographicRows(geographicRows), DecimalSeparator(decimalSeparator)
 {
+}
+
+bool TZoneRows::NodeReadFailed() const
+{
+    return Grid.NodeReadFailed() ||
+           (Settings.UseDensityGrid && Settings.DensityGrid != nullptr && Settings.DensityGrid->NodeReadFailed());
 }
 
 void TZoneRows::WriteRow(double hc, double result, double second)
 {
+    // A row that needed a node the file could not give is no result.
+    if (NodeReadFailed()) return;
     const TZoneStation& s = Station;
     const double last = Settings.UseDensityGrid ? s.Density : second;
     const double hMinusHi = s.H - s.Hi;
@@ -284,8 +293,9 @@ void TZoneRows::WriteRow(double hc, double result, double second)
 
 bool TZoneRows::AfterRow()
 {
-    // A row that the result file could not take ends the call at once.
-    if (File.Failed()) return false;
+    // A row that the result file could not take, or that was not written
+    // for a grid node that could not be read, ends the call at once.
+    if (File.Failed() || NodeReadFailed()) return false;
     if (!Rules.AskAfterRow) return true;
     return CancelPoint();
 }
@@ -344,6 +354,7 @@ bool RunZoneFrame(const TZoneRules& rules, const TZoneArguments& args, const TRu
 
     // The grid window, the coordinate engine, the bar.
     TGridImport grid;
+    grid.MemoryReserve = settings.GridMemoryReserve;
     double xmin, xmax, ymin, ymax;
     GridWindow(rules, fields.Extent, settings.Outer, xmin, xmax, ymin, ymax);
     if (!grid.LoadGrid(gridFile, xmin, xmax, ymin, ymax, rules.Margin)) return false;
@@ -386,7 +397,7 @@ bool RunZoneFrame(const TZoneRules& rules, const TZoneArguments& args, const TRu
         std::max(0, CalcHeightCount(settings.IncrementOnly, settings.Increment, settings.PointsAround))));
     const bool geographicRows =
         IsGeographicType(args.DataCoord) || (rules.Sphere && args.DataCoord == UserType);
-    TZoneRows rows(rules, settings, fields, out, station, geographicRows, separator);
+    TZoneRows rows(rules, settings, fields, out, grid, station, geographicRows, separator);
     int read = 0;
     std::string line;
     while (goOn && !reader->EndOfStream()) {
@@ -404,6 +415,12 @@ bool RunZoneFrame(const TZoneRules& rules, const TZoneArguments& args, const TRu
         station.Density = StationDensity(settings, engine, fields.TargetType, methodCode, station.Tx, station.Ty);
 
         const TStationEnd end = part.ComputeStation(call, station, rows);
+        // A node that could not be read (also for a station without rows)
+        // ends the call with false after the grid's one message.
+        if (rows.NodeReadFailed()) {
+            goOn = false;
+            break;
+        }
         if (out.Failed() || end == TStationEnd::EndCall) break;
         if (end == TStationEnd::FailCall) {
             goOn = false;

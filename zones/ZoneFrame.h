@@ -28,13 +28,20 @@
 //                    EndCall   Row() or CancelPoint() returned false: the call
 //                              ends as after its last station (true), or
 //                              with false when the result file could not
-//                              take a row (the frame shows its message);
+//                              take a row (the frame shows its message) or
+//                              a node of a grid could not be read (the
+//                              grid showed its message);
 //                    FailCall  a confirmed cancel inside the T31/T32 prism
 //                              cell loop: the call ends with false, which
 //                              ends the run.
 //                  Row() writes the row and applies the after-row cancel rule
 //                  of the rules; WriteRow() and AfterRow() are its two halves
 //                  (T1's polyhedral body asks after a height without a row).
+//                  A row computed after a node of the elevation grid or of
+//                  the density grid could not be read from its file is not
+//                  written: the grid has shown "Error by reading grid" once,
+//                  Row() and AfterRow() return false and the call ends with
+//                  false, as when the result file cannot take a row.
 //                  CancelPoint() is the cancel question of an inner loop (the
 //                  T31/T32 prisms after each grid cell): messages through,
 //                  then the question when Cancel was clicked.
@@ -69,6 +76,7 @@
 // kept); the run control ends the run and the layer shows the message.
 #pragma once
 
+#include "grids/Gridimport.h"
 #include "zones/DataFile.h"
 #include "zones/ResultFile.h"
 
@@ -77,7 +85,6 @@
 #include <string>
 #include <vector>
 
-class TGridImport;
 class TCoordinate;
 
 namespace zones {
@@ -158,6 +165,10 @@ struct TRunSettings {
     std::string FormatText;
     std::string InterpText;
     bool ConstDensityType = true;  // the zone's density list on "Const density"
+    // Physical memory that must stay free for the elevation grid's window to
+    // be held in memory (the grid's MemoryReserve); a test raises it beyond
+    // any machine's memory to read the grid from its file.
+    double GridMemoryReserve = TGridImport::DefaultMemoryReserve;
 };
 
 // The fields of a progress window that a call reads and writes.
@@ -218,7 +229,7 @@ struct TZoneStation {
 class TZoneRows {
 public:
     TZoneRows(const TZoneRules& rules, const TRunSettings& settings, TProgressFields& fields, TResultFile& file,
-              const TZoneStation& station, bool geographicRows, char decimalSeparator);
+              const TGridImport& grid, const TZoneStation& station, bool geographicRows, char decimalSeparator);
 
     // Writes the row of computation height hc with the zone's result and its
     // second result (replaced by the station's density with a density grid),
@@ -228,11 +239,15 @@ public:
         WriteRow(hc, result, second);
         return AfterRow();
     }
-    // Tests the floating-point flags and the row's values, then writes it.
+    // Writes nothing once a grid node could not be read; otherwise tests the
+    // floating-point flags and the row's values, then writes it.
     void WriteRow(double hc, double result, double second);
     // The after-row cancel rule of the rules; false: end the call now (also
-    // when the result file failed).
+    // when the result file failed or a grid node could not be read).
     bool AfterRow();
+    // True once a node of the elevation grid or of the density grid in use
+    // could not be read: nothing computed since is a result.
+    bool NodeReadFailed() const;
     // Messages through, then the cancel question when Cancel was clicked (or
     // the end without a question when the program closes). False: end the call.
     bool CancelPoint();
@@ -242,6 +257,7 @@ private:
     const TRunSettings& Settings;
     TProgressFields& Fields;
     TResultFile& File;
+    const TGridImport& Grid;
     const TZoneStation& Station;
     bool GeographicRows;
     char DecimalSeparator;

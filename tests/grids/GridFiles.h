@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace gridtest {
@@ -141,6 +142,46 @@ inline TGeosoftGrid GeosoftGrid(int nx, int ny, int kx, double x0, double y0, do
     for (int v = 0; v < g.NV; ++v)
         for (int e = 0; e < g.NE; ++e) g.Elements.push_back(columns ? s(v, e) : s(e, v));
     return g;
+}
+
+// How a file stores the nodes of a grid: its columns from the east (a
+// negative x spacing), its rows from the north (a negative y spacing).
+struct TStoredOrder {
+    bool FromEast = false;
+    bool FromNorth = false;
+};
+
+// The four orders, the usual one first.
+inline constexpr TStoredOrder AllOrders[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+
+// The Surfer 6 file of the grid of nx x ny nodes at x0 + c dx, y0 + r dy
+// (dx, dy > 0) holding f(c, r), stored in `order`: where an axis is stored
+// from its far end the file's bounds along it are swapped (xlo > xhi or
+// ylo > yhi) and its nodes run the other way.
+inline TSurferGrid SurferGridStored(int nx, int ny, double x0, double y0, double dx, double dy, TStoredOrder order,
+                                    const std::function<float(int, int)>& f)
+{
+    TSurferGrid g = SurferGrid(nx, ny, x0, y0, dx, dy, [&](int c, int r) {
+        return f(order.FromEast ? nx - 1 - c : c, order.FromNorth ? ny - 1 - r : r);
+    });
+    if (order.FromEast) std::swap(g.XLo, g.XHi);
+    if (order.FromNorth) std::swap(g.YLo, g.YHi);
+    return g;
+}
+
+// The Geosoft file of the same grid (stored element s(c, r)), vectors as
+// rows (kx 1) or columns (kx -1), stored in `order`: the first element of
+// the first vector at the far end of an axis stored from there, with a
+// negative spacing along it.
+inline TGeosoftGrid GeosoftGridStored(int nx, int ny, int kx, double x0, double y0, double dx, double dy,
+                                      double zbase, double zmult, TStoredOrder order,
+                                      const std::function<std::int16_t(int, int)>& s)
+{
+    return GeosoftGrid(nx, ny, kx, order.FromEast ? x0 + (nx - 1) * dx : x0,
+                       order.FromNorth ? y0 + (ny - 1) * dy : y0, order.FromEast ? -dx : dx,
+                       order.FromNorth ? -dy : dy, zbase, zmult, [&](int c, int r) {
+                           return s(order.FromEast ? nx - 1 - c : c, order.FromNorth ? ny - 1 - r : r);
+                       });
 }
 
 }  // namespace gridtest

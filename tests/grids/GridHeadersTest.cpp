@@ -125,6 +125,75 @@ TEST(GridHeaders, GeosoftFieldsAndOrientation)
     }
 }
 
+namespace {
+
+void ExpectGeometry(const TGridGeometry& g, double x0, double y0, double dx, double dy, bool flipX, bool flipY)
+{
+    EXPECT_EQ(g.X0, x0);
+    EXPECT_EQ(g.Y0, y0);
+    EXPECT_EQ(g.Dx, dx);
+    EXPECT_EQ(g.Dy, dy);
+    EXPECT_EQ(g.FlipX, flipX);
+    EXPECT_EQ(g.FlipY, flipY);
+}
+
+}  // namespace
+
+// A negative spacing stores its axis from the far end: the geometry starts
+// at the south-western node with the spacing made positive and says which
+// axes the file stores the other way. Surfer 6 takes the smaller bound and
+// the bounds' difference negated; Geosoft moves X0 (or Y0) n - 1 spacings.
+TEST(GridHeaders, GeometryOfAxesStoredFromTheFarEnd)
+{
+    struct TSurferCase {
+        double xlo, xhi, ylo, yhi;
+        double x0, y0, dx, dy;
+        bool flipX, flipY;
+    } surfer[] = {
+        {1000, 1500, -20, 60, 1000, -20, 50, 20, false, false},
+        {1500, 1000, -20, 60, 1000, -20, 50, 20, true, false},
+        {1000, 1500, 60, -20, 1000, -20, 50, 20, false, true},
+        {1500, 1000, 60, -20, 1000, -20, 50, 20, true, true},
+        {3, 3, 7, 7, 3, 7, 0, 0, false, false},  // no spacing is not a direction
+    };
+    for (const TSurferCase& k : surfer) {
+        SCOPED_TRACE(::testing::Message() << k.xlo << " " << k.xhi << " " << k.ylo << " " << k.yhi);
+        TSurfer6Header h;
+        ASSERT_EQ(ParseSurfer(gridtest::TSurferGrid{11, 5, k.xlo, k.xhi, k.ylo, k.yhi, {}}.Bytes(), SIZE_MAX, h),
+                  THeaderStatus::Valid);
+        ExpectGeometry(h.Geometry(), k.x0, k.y0, k.dx, k.dy, k.flipX, k.flipY);
+    }
+    // 6 elements a vector 2.5 apart, 4 vectors 10 apart, from (-100, 300).
+    struct TGeosoftCase {
+        std::int32_t kx;
+        double de, dv;
+        double x0, y0, dx, dy;
+        bool flipX, flipY;
+    } geosoft[] = {
+        {1, 2.5, 10, -100, 300, 2.5, 10, false, false},
+        {1, -2.5, 10, -112.5, 300, 2.5, 10, true, false},   // elements along x: 5 steps back
+        {1, 2.5, -10, -100, 270, 2.5, 10, false, true},     // vectors along y: 3 steps back
+        {1, -2.5, -10, -112.5, 270, 2.5, 10, true, true},
+        {-1, -2.5, 10, -100, 287.5, 10, 2.5, false, true},  // elements along y
+        {-1, 2.5, -10, -130, 300, 10, 2.5, true, false},    // vectors along x
+        {-1, -2.5, -10, -130, 287.5, 10, 2.5, true, true},
+    };
+    for (const TGeosoftCase& k : geosoft) {
+        SCOPED_TRACE(::testing::Message() << k.kx << " " << k.de << " " << k.dv);
+        gridtest::TGeosoftGrid grid;
+        grid.NE = 6;
+        grid.NV = 4;
+        grid.KX = k.kx;
+        grid.DE = k.de;
+        grid.DV = k.dv;
+        grid.X0 = -100;
+        grid.Y0 = 300;
+        TGeosoftHeader h;
+        ASSERT_EQ(ParseGeosoft(grid.Bytes(), SIZE_MAX, h), THeaderStatus::Valid);
+        ExpectGeometry(h.Geometry(), k.x0, k.y0, k.dx, k.dy, k.flipX, k.flipY);
+    }
+}
+
 TEST(GridHeaders, GeosoftValidity)
 {
     auto header = [](std::int32_t es, std::int32_t ne, std::int32_t nv, double zmult) {

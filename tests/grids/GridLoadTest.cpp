@@ -177,6 +177,63 @@ TEST(GridLoad, GeosoftOrientationsGiveTheSameGrid)
         for (int r = 0; r < Ny; ++r) ASSERT_EQ(grids[0].Columns[c][r], grids[1].Columns[c][r]);
 }
 
+// A file that stores its rows from the north or its columns from the east
+// (Surfer 6 bounds swapped; Geosoft spacings negative, vectors as rows or as
+// columns) gives the grid of the file stored the usual way: the same
+// description with positive spacings, row 0 the southern row, and each node
+// where the file puts it, whole and as a window, in memory and on disk.
+TEST(GridLoad, RowsAndColumnsStoredEitherWay)
+{
+    TTempDir dir;
+    std::vector<std::string> paths;
+    for (const gridtest::TStoredOrder order : gridtest::AllOrders) {
+        const std::string tag = std::string(order.FromEast ? "e" : "w") + (order.FromNorth ? "n" : "s");
+        paths.push_back(dir.Path(tag + ".grd"));
+        gridtest::SurferGridStored(Nx, Ny, X0, Y0, Dx, Dy, order, Node).Bytes().Write(paths.back());
+        for (int kx : {1, -1}) {
+            paths.push_back(dir.Path(tag + (kx == 1 ? "_rows.gs" : "_columns.gs")));
+            gridtest::GeosoftGridStored(Nx, Ny, kx, X0, Y0, Dx, Dy, 100.0, 10.0, order, [](int c, int r) {
+                return static_cast<std::int16_t>(10 * (Node(c, r) - 100));
+            }).Bytes().Write(paths.back());
+        }
+    }
+    struct TWindow {
+        double xmin, xmax, ymin, ymax;
+        int margin;
+        int i0, j0, cols, rows;
+    } windows[] = {
+        {0, 0, 0, 0, 0, 0, 0, Nx, Ny}, {1120, 1260, 2030, 2080, 1, 1, 0, 7, 6}, {1120, 1260, 2030, 2080, 0, 2, 1, 5, 4}};
+    for (const std::string& path : paths) {
+        for (const TWindow& w : windows) {
+            for (bool onDisk : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << path << " window " << w.xmin << " m" << w.margin << " disk " << onDisk);
+                testsupport::DialogScript script;
+                TGridImport g;
+                if (onDisk) g.MemoryReserve = 1e18;
+                ASSERT_TRUE(g.LoadGrid(path, w.xmin, w.xmax, w.ymin, w.ymax, w.margin));
+                ASSERT_EQ(g.InMemory, onDisk ? 0 : 1);
+                ASSERT_EQ(g.NumCols, w.cols);
+                ASSERT_EQ(g.NumRows, w.rows);
+                EXPECT_EQ(g.XMin, X0 + w.i0 * Dx);
+                EXPECT_EQ(g.YMin, Y0 + w.j0 * Dy);
+                EXPECT_EQ(g.XMax, X0 + (w.i0 + w.cols - 1) * Dx);
+                EXPECT_EQ(g.YMax, Y0 + (w.j0 + w.rows - 1) * Dy);
+                EXPECT_EQ(g.DX, Dx);
+                EXPECT_EQ(g.DY, Dy);
+                for (int c = 0; c < w.cols; ++c)
+                    for (int r = 0; r < w.rows; ++r) {
+                        ASSERT_EQ(g.NodeValue(c, r), Node(w.i0 + c, w.j0 + r)) << c << "," << r;
+                        if (!onDisk) {
+                            ASSERT_EQ(g.Columns[c][r], Node(w.i0 + c, w.j0 + r)) << c << "," << r;
+                        }
+                    }
+                EXPECT_TRUE(script.Messages().empty());
+            }
+        }
+    }
+}
+
 // The extremes are those of the node values, blanks left out, also when
 // ZMULT is negative and the largest stored element gives the smallest value.
 TEST(GridLoad, GeosoftExtremes)
@@ -224,9 +281,9 @@ TEST(GridLoad, AllocatedWindowStartsBlank)
         for (int r = 0; r < 5; ++r) EXPECT_GE(g.Columns[c][r], TGridImport::BlankValue);
 }
 
-// Left on disk, the description covers the whole file, except XMax, YMax,
-// Width and Height, which keep the window's values.
-TEST(GridLoad, OnDiskDescribesTheWholeFile)
+// Left on disk, the grid describes the window as it does in memory, and
+// every node of the window reads as the file holds it.
+TEST(GridLoad, OnDiskDescribesTheWindow)
 {
     for (TKind kind : AllKinds) {
         SCOPED_TRACE(static_cast<int>(kind));
@@ -238,14 +295,18 @@ TEST(GridLoad, OnDiskDescribesTheWholeFile)
         EXPECT_EQ(g.InMemory, 0);
         EXPECT_EQ(g.Columns, nullptr);
         EXPECT_GE(g.FileHandle, 0);
-        EXPECT_EQ(g.NumCols, Nx);
-        EXPECT_EQ(g.NumRows, Ny);
-        EXPECT_DOUBLE_EQ(g.XMin, X0);
-        EXPECT_DOUBLE_EQ(g.YMin, Y0);
-        EXPECT_DOUBLE_EQ(g.XMin + (g.NumCols - 1) * g.DX, 1450);
+        // Columns 1 to 7, rows 0 to 5 (floor(2.4) - 1, ceil(5.2) + 1; floor(1.2) - 1, ceil(3.2) + 1).
+        ASSERT_EQ(g.NumCols, 7);
+        ASSERT_EQ(g.NumRows, 6);
+        EXPECT_DOUBLE_EQ(g.XMin, 1050);
+        EXPECT_DOUBLE_EQ(g.YMin, 2000);
         EXPECT_DOUBLE_EQ(g.XMax, 1350);
         EXPECT_DOUBLE_EQ(g.YMax, 2125);
         EXPECT_DOUBLE_EQ(g.Width, 300);
+        EXPECT_DOUBLE_EQ(g.Height, 125);
+        for (int c = 0; c < g.NumCols; ++c)
+            for (int r = 0; r < g.NumRows; ++r) ASSERT_EQ(g.NodeValue(c, r), Node(1 + c, r)) << c << "," << r;
+        EXPECT_FALSE(g.NodeReadFailed());
         EXPECT_TRUE(script.Messages().empty());
     }
 }
@@ -359,72 +420,107 @@ TEST(GridLoad, DamagedFiles)
     }
 }
 
-// A file one node short: a window without that node loads; on disk only the
-// interpolations that need it fail, with the read's message and 0.
-TEST(GridLoad, ShortFileFailsOnlyWhatNeedsTheLastNode)
-{
-    TTempDir dir;
-    const std::string path = dir.Path("short.grd");
-    auto bytes = SurferGrid(Nx, Ny, X0, Y0, Dx, Dy, Node).Bytes();
-    bytes.Write(path, bytes.Data.size() - 4);
-    {
-        testsupport::DialogScript script;
-        TGridImport g;
-        ASSERT_TRUE(g.LoadGrid(path, 1000, 1400, 2000, 2175, 0));
-        EXPECT_EQ(g.NumCols, 9);
-        EXPECT_TRUE(script.Messages().empty());
-    }
-    testsupport::DialogScript script;
-    TGridImport g;
-    g.MemoryReserve = 1e18;
-    ASSERT_TRUE(g.LoadGrid(path, 0, 0, 0, 0, 0));
-    EXPECT_DOUBLE_EQ(g.Interpolate(1010, 2010, TGridImport::Bilinear, 0), 100 + 10 * 0.2 + 0.4);
-    EXPECT_TRUE(script.Messages().empty());
-    EXPECT_EQ(g.Interpolate(1440, 2170, TGridImport::Bilinear, 0), 0.0);
-    EXPECT_EQ(script.Messages(), Strings{ReadError});
-}
-
-// A window held in memory needs the file up to the last byte its load
-// reads: the end of the window's last node (Surfer 6 rows are read from the
-// window's first column) or of its last whole vector (Geosoft). A file that
-// ends exactly there loads; one byte less fails with the read's message.
-// Window: columns 2 to 4, rows 1 to 2.
-TEST(GridLoad, FileMustHoldTheWindowHeldInMemory)
+// A file must hold every node its header promises, whether the window is
+// held in memory or left on disk, whole or a window of it: a file that ends
+// exactly after its last node loads; one byte less is refused at once with
+// the node read's message (and the format's, as every reader failed), the
+// file closed. So is a 512-byte Geosoft file claiming 30,000 x 30,000 nodes.
+TEST(GridLoad, AFileMustHoldEveryNodeItsHeaderPromises)
 {
     struct TCase {
         TKind kind;
         std::size_t end;
     } cases[] = {
-        {TKind::Surfer, 56 + 4 * (10 * 2 + 4 + 1)},  // node (4, 2) of rows of 10
-        {TKind::GeosoftRows, 512 + 2 * 10 * 3},      // vectors (rows) 0 to 2 of 10 elements
-        {TKind::GeosoftColumns, 512 + 2 * 8 * 5},    // vectors (columns) 0 to 4 of 8 elements
+        {TKind::Surfer, 56 + 4 * 10 * 8},
+        {TKind::GeosoftRows, 512 + 2 * 10 * 8},
+        {TKind::GeosoftColumns, 512 + 2 * 8 * 10},
     };
+    struct TWindow {
+        double xmin, xmax, ymin, ymax;
+    } windows[] = {{0, 0, 0, 0}, {1100, 1200, 2025, 2050}};  // whole; columns 2 to 4, rows 1 to 2
     for (const TCase& k : cases) {
         SCOPED_TRACE(static_cast<int>(k.kind));
         TTempDir dir;
         const std::string whole = WriteGrid(dir, k.kind);
-        std::vector<unsigned char> bytes(std::filesystem::file_size(whole));
+        ASSERT_EQ(std::filesystem::file_size(whole), k.end);
+        std::vector<unsigned char> bytes(k.end);
         std::FILE* f = std::fopen(whole.c_str(), "rb");
         ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
         std::fclose(f);
         gridtest::TBytes file{bytes};
         for (std::size_t keep : {k.end, k.end - 1}) {
-            SCOPED_TRACE(keep);
             const std::string path = dir.Path("cut" + std::to_string(keep));
             file.Write(path, keep);
-            testsupport::DialogScript script;
-            TGridImport g;
-            const bool ok = g.LoadGrid(path, 1100, 1200, 2025, 2050, 0);
-            if (keep == k.end) {
-                ASSERT_TRUE(ok);
-                ExpectWindow(g, 2, 1, 3, 2);
-                EXPECT_TRUE(script.Messages().empty());
-            } else {
-                EXPECT_FALSE(ok);
-                EXPECT_EQ(g.FileHandle, -1);
-                EXPECT_EQ(script.Messages(), (Strings{ReadError, UnknownFormat}));
+            for (const TWindow& w : windows) {
+                for (bool onDisk : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << keep << " bytes, window " << w.xmin << ", disk " << onDisk);
+                    testsupport::DialogScript script;
+                    TGridImport g;
+                    if (onDisk) g.MemoryReserve = 1e18;
+                    const bool ok = g.LoadGrid(path, w.xmin, w.xmax, w.ymin, w.ymax, 0);
+                    if (keep == k.end) {
+                        ASSERT_TRUE(ok);
+                        EXPECT_EQ(g.InMemory, onDisk ? 0 : 1);
+                        EXPECT_TRUE(script.Messages().empty());
+                    } else {
+                        EXPECT_FALSE(ok);
+                        EXPECT_EQ(g.FileHandle, -1);
+                        EXPECT_EQ(g.InMemory, 0);
+                        EXPECT_EQ(script.Messages(), (Strings{ReadError, UnknownFormat}));
+                    }
+                }
             }
         }
+    }
+    gridtest::TGeosoftGrid huge;
+    huge.NE = huge.NV = 30000;
+    huge.DE = huge.DV = 1;
+    TTempDir dir;
+    const std::string path = dir.Path("huge.gs");
+    huge.Bytes().Write(path);
+    ASSERT_EQ(std::filesystem::file_size(path), 512u);
+    for (bool onDisk : {false, true}) {
+        testsupport::DialogScript script;
+        TGridImport g;
+        if (onDisk) g.MemoryReserve = 1e18;
+        EXPECT_FALSE(g.LoadGrid(path, 0, 0, 0, 0, 0));
+        EXPECT_FALSE(g.LoadGrid(path, 10, 20, 10, 20, 0));
+        EXPECT_EQ(script.Messages(), (Strings{ReadError, UnknownFormat, ReadError, UnknownFormat}));
+        EXPECT_EQ(g.FileHandle, -1);
+    }
+}
+
+// A file that can no longer be read after a load on disk (here cut to its
+// header): the first node read that fails shows "Error by reading grid" and
+// marks the grid, and gives 0 (Interpolate) or the blank float (NodeValue);
+// later failing reads show nothing more.
+TEST(GridLoad, NodesThatCannotBeReadAreReportedOnce)
+{
+    for (TKind kind : AllKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TTempDir dir;
+        const std::string path = WriteGrid(dir, kind);
+        testsupport::DialogScript script;
+        TGridImport g;
+        g.MemoryReserve = 1e18;
+        ASSERT_TRUE(g.LoadGrid(path, 0, 0, 0, 0, 0));
+        ASSERT_EQ(g.InMemory, 0);
+        EXPECT_DOUBLE_EQ(g.Interpolate(1010, 2010, TGridImport::Bilinear, 0), 100 + 10 * 0.2 + 0.4);
+        ASSERT_EQ(::truncate(path.c_str(), kind == TKind::Surfer ? 56 : 512), 0);
+        EXPECT_FALSE(g.NodeReadFailed());
+        EXPECT_TRUE(script.Messages().empty());
+        EXPECT_EQ(g.Interpolate(1010, 2010, TGridImport::Bilinear, 0), 0.0);
+        EXPECT_TRUE(g.NodeReadFailed());
+        for (std::uint32_t method : {TGridImport::NodeMean, TGridImport::Bicubic, TGridImport::BicubicSpline})
+            EXPECT_EQ(g.Interpolate(1210, 2110, method, 0), 0.0) << method;
+        EXPECT_EQ(g.NodeValue(3, 4), TGridImport::BlankFloat);
+        EXPECT_EQ(script.Messages(), Strings{ReadError});
+        // A new load of the file made whole starts without the fault.
+        ASSERT_EQ(WriteGrid(dir, kind), path);
+        ASSERT_TRUE(g.LoadGrid(path, 0, 0, 0, 0, 0));
+        EXPECT_FALSE(g.NodeReadFailed());
+        EXPECT_EQ(g.NodeValue(3, 4), Node(3, 4));
+        EXPECT_EQ(script.Messages(), Strings{ReadError});
     }
 }
 

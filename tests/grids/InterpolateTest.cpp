@@ -2,12 +2,15 @@
 // disk, planes, blank nodes, the arc-second cell arithmetic, edge cells and
 // windows, and grids without spacing.
 #include "grids/Gridimport.h"
+#include "platform/FloatingPoint.h"
 #include "tests/grids/GridFiles.h"
 #include "tests/support/DialogScript.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,21 +92,181 @@ TEST(Interpolate, MemoryAndDiskAgree)
     }
 }
 
-// A window in memory and the whole file on disk give the same values where
-// both hold the nodes a method needs.
-TEST(Interpolate, WindowInMemoryAgreesWithFileOnDisk)
+// A window left on disk gives the values of the same window held in
+// memory, bit for bit, by every method: inside it, in its edge cells (where
+// the 4 x 4 window of the bicubic and the spline is held to the window, not
+// to the file) and beyond it. Projected nodes 50 and 25 apart, and
+// geographic nodes 30" apart, a spacing that no binary fraction holds, so
+// that node coordinates must be computed alike too.
+TEST(Interpolate, WindowOnDiskAgreesWithTheWindowInMemory)
 {
     TTempDir dir;
-    const std::string path = dir.Path("rough.grd");
-    SurferGrid(10, 8, 1000, 2000, 50, 25, Rough).Bytes().Write(path);
-    auto held = Load(path, false, 1120, 1260, 2030, 2080, 1);
-    auto onDisk = Load(path, true, 1120, 1260, 2030, 2080, 1);
-    ASSERT_EQ(held->NumCols, 7);
-    for (std::uint32_t method : AllMethods)
-        for (double x : {1160.0, 1210.5, 1249.0})
-            for (double y : {2040.0, 2061.3})
-                EXPECT_EQ(held->Interpolate(x, y, method, 0), onDisk->Interpolate(x, y, method, 0))
-                    << method << " " << x << " " << y;
+    const double step = 30 * ArcSecond;
+    const std::string projected = dir.Path("rough.grd"), geographic = dir.Path("rough_geo.grd");
+    auto node = [](int c, int r) { return IsBlank(c, r) ? TGridImport::BlankFloat : Rough(c, r); };
+    SurferGrid(10, 8, 1000, 2000, 50, 25, node).Bytes().Write(projected);
+    SurferGrid(10, 8, 17.0, 48.0, step, step, node).Bytes().Write(geographic);
+    struct TCase {
+        std::string path;
+        double x0, y0, dx, dy;
+        std::uint8_t flag;
+    } cases[] = {{projected, 1000, 2000, 50, 25, 0}, {geographic, 17.0, 48.0, step, step, 1}};
+    // Windows in node units: in the middle, and at the file's first or last node.
+    const double windows[][4] = {{2.4, 5.2, 1.2, 3.2}, {0.5, 4.1, 2.5, 6.9}, {5.3, 9, 0, 4.5}};
+    const double fx[] = {-1.2, 0, 0.4, 1.5, 2.75, 3.9, 4.5, 5.1, 6.6};  // from the window's first node
+    const double fy[] = {-0.8, 0, 0.3, 1.6, 2.5, 3.2, 4.9};
+    for (const TCase& k : cases) {
+        for (const auto& b : windows) {
+            SCOPED_TRACE(::testing::Message() << k.path << " window " << b[0] << " " << b[2]);
+            const double xmin = k.x0 + b[0] * k.dx, xmax = k.x0 + b[1] * k.dx;
+            const double ymin = k.y0 + b[2] * k.dy, ymax = k.y0 + b[3] * k.dy;
+            auto held = Load(k.path, false, xmin, xmax, ymin, ymax, 0);
+            auto onDisk = Load(k.path, true, xmin, xmax, ymin, ymax, 0);
+            ASSERT_EQ(held->NumCols, onDisk->NumCols);
+            ASSERT_EQ(held->NumRows, onDisk->NumRows);
+            EXPECT_LT(held->NumCols, 10);
+            for (int c = 0; c < held->NumCols; ++c)
+                for (int r = 0; r < held->NumRows; ++r) ASSERT_EQ(held->NodeValue(c, r), onDisk->NodeValue(c, r));
+            for (std::uint32_t method : AllMethods)
+                for (double a : fx)
+                    for (double e : fy) {
+                        const double x = held->XMin + a * k.dx, y = held->YMin + e * k.dy;
+                        const double m = held->Interpolate(x, y, method, k.flag);
+                        const double d = onDisk->Interpolate(x, y, method, k.flag);
+                        ASSERT_EQ(std::memcmp(&m, &d, sizeof m), 0)
+                            << "method " << method << " at " << a << ", " << e << ": " << m << " held, " << d
+                            << " on disk";
+                    }
+        }
+    }
+}
+
+// A file that stores its rows from the north or its columns from the east
+// interpolates as the same nodes stored the usual way, bit for bit, by every
+// method, in memory and on disk, whole and as a window: Surfer 6 on a
+// projected and on a 30" geographic grid (whose swapped bounds give the same
+// spacing exactly), Geosoft with vectors as rows and as columns (spacings
+// whose multiples are exact, so the first node is the same too).
+TEST(Interpolate, RowsAndColumnsStoredEitherWay)
+{
+    TTempDir dir;
+    const double step = 30 * ArcSecond;
+    auto node = [](int c, int r) { return IsBlank(c, r) ? TGridImport::BlankFloat : Rough(c, r); };
+    auto stored = [](int c, int r) -> std::int16_t {
+        if (IsBlank(c, r)) return -32767;
+        return static_cast<std::int16_t>(Rough(c, r) * 3);
+    };
+    struct TLayout {
+        std::string path;
+        int format;  // 0 Surfer projected, 1 Surfer geographic, 2 Geosoft rows, 3 Geosoft columns
+    };
+    std::vector<TLayout> layouts;  // the usual order of each format first
+    for (const gridtest::TStoredOrder order : gridtest::AllOrders) {
+        const std::string tag = std::string(order.FromEast ? "e" : "w") + (order.FromNorth ? "n" : "s");
+        layouts.push_back({dir.Path(tag + ".grd"), 0});
+        gridtest::SurferGridStored(9, 7, 1000, 2000, 50, 25, order, node).Bytes().Write(layouts.back().path);
+        layouts.push_back({dir.Path(tag + "_geo.grd"), 1});
+        gridtest::SurferGridStored(9, 7, 17.0, 48.0, step, step, order, node).Bytes().Write(layouts.back().path);
+        for (int kx : {1, -1}) {
+            layouts.push_back({dir.Path(tag + (kx == 1 ? "_rows.gs" : "_columns.gs")), kx == 1 ? 2 : 3});
+            gridtest::GeosoftGridStored(9, 7, kx, 1000, 2000, 50, 25, 10.0, 3.0, order, stored)
+                .Bytes()
+                .Write(layouts.back().path);
+        }
+    }
+    const double fx[] = {-1.5, 0, 0.3, 2.5, 3.75, 6.2, 7.5, 8, 9.4};  // in node units
+    const double fy[] = {-0.7, 0, 1.6, 2.5, 4.9, 5.5, 6, 6.3};
+    for (bool window : {false, true}) {
+        for (bool onDisk : {false, true}) {
+            std::unique_ptr<TGridImport> reference[4];
+            for (const TLayout& l : layouts) {
+                SCOPED_TRACE(::testing::Message() << l.path << (window ? " window" : " whole") << " disk " << onDisk);
+                const bool geo = l.format == 1;
+                const double x0 = geo ? 17.0 : 1000, y0 = geo ? 48.0 : 2000;
+                const double dx = geo ? step : 50, dy = geo ? step : 25;
+                auto g = window ? Load(l.path, onDisk, x0 + 1.5 * dx, x0 + 6.2 * dx, y0 + 2.2 * dy, y0 + 4.5 * dy, 1)
+                                : Load(l.path, onDisk);
+                if (!reference[l.format]) {
+                    reference[l.format] = std::move(g);
+                    continue;
+                }
+                const TGridImport& r = *reference[l.format];
+                ASSERT_EQ(g->NumCols, r.NumCols);
+                ASSERT_EQ(g->NumRows, r.NumRows);
+                ASSERT_EQ(g->XMin, r.XMin);
+                ASSERT_EQ(g->YMin, r.YMin);
+                ASSERT_EQ(g->DX, r.DX);
+                ASSERT_EQ(g->DY, r.DY);
+                for (std::uint32_t method : AllMethods)
+                    for (std::uint8_t flag : {0, 1})
+                        for (double a : fx)
+                            for (double b : fy) {
+                                const double x = x0 + a * dx, y = y0 + b * dy;
+                                const double want = reference[l.format]->Interpolate(x, y, method, flag);
+                                const double got = g->Interpolate(x, y, method, flag);
+                                ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0)
+                                    << "method " << method << " flag " << int(flag) << " at " << a << ", " << b
+                                    << ": " << got << " for " << want;
+                            }
+            }
+        }
+    }
+}
+
+// A node that is not a number is no height: held as blank in memory (and
+// counted so), read as blank from the file, and interpolated as the same
+// grid with a blank there, bit for bit, in both modes, without a
+// floating-point flag (a signalling NaN looked at raises one). A Geosoft
+// file whose ZBASE is not a number has no heights at all.
+TEST(Interpolate, ANodeThatIsNotANumberIsBlank)
+{
+    TTempDir dir;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float otherNan = -std::numeric_limits<float>::signaling_NaN();
+    auto with = [](float hole, float second) {
+        return [hole, second](int c, int r) {
+            if (c == 2 && r == 3) return hole;
+            if (c == 4 && r == 1) return second;
+            return Rough(c, r);
+        };
+    };
+    const std::string nanPath = dir.Path("nan.grd"), blankPath = dir.Path("blank.grd");
+    SurferGrid(7, 6, 0, 0, 1, 1, with(nan, otherNan)).Bytes().Write(nanPath);
+    SurferGrid(7, 6, 0, 0, 1, 1, with(TGridImport::BlankFloat, TGridImport::BlankFloat)).Bytes().Write(blankPath);
+    for (bool onDisk : {false, true}) {
+        SCOPED_TRACE(onDisk ? "disk" : "memory");
+        auto n = Load(nanPath, onDisk);
+        auto b = Load(blankPath, onDisk);
+        platform::ClearFloatingPointErrors();
+        if (!onDisk) {
+            EXPECT_EQ(n->BlankCount, 2);
+            EXPECT_EQ(n->Columns[2][3], TGridImport::BlankFloat);
+            EXPECT_EQ(n->Columns[4][1], TGridImport::BlankFloat);
+            EXPECT_EQ(n->ZMin, b->ZMin);
+            EXPECT_EQ(n->ZMax, b->ZMax);
+        }
+        EXPECT_EQ(n->NodeValue(2, 3), TGridImport::BlankFloat);
+        EXPECT_EQ(n->NodeValue(4, 1), TGridImport::BlankFloat);
+        for (std::uint32_t method : AllMethods)
+            for (double x : {1.5, 2.2, 2.9, 3.5, 4.4})
+                for (double y : {0.5, 1.2, 2.5, 3.1}) {
+                    const double got = n->Interpolate(x, y, method, 0), want = b->Interpolate(x, y, method, 0);
+                    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << method << " at " << x << ", " << y;
+                }
+        EXPECT_FALSE(platform::FloatingPointErrorRaised());
+    }
+    const std::string noBase = dir.Path("nobase.gs");
+    auto file = GeosoftGrid(4, 3, 1, 0, 0, 1, 1, std::nan(""), 1.0, [](int c, int r) { return std::int16_t(c + r); });
+    file.Bytes().Write(noBase);
+    for (bool onDisk : {false, true}) {
+        auto g = Load(noBase, onDisk);
+        if (!onDisk) {
+            EXPECT_EQ(g->BlankCount, 12);
+        }
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 3; ++r) EXPECT_EQ(g->NodeValue(c, r), TGridImport::BlankFloat);
+        for (std::uint32_t method : AllMethods) EXPECT_EQ(g->Interpolate(1.5, 0.5, method, 0), 0.0) << method;
+    }
 }
 
 // Bilinear, bicubic and spline reproduce a plane inside the grid and, by
@@ -267,9 +430,14 @@ TEST(Interpolate, GeosoftNodesScaledIntoTheMissingRange)
         for (bool onDisk : {false, true}) {
             SCOPED_TRACE(onDisk ? "disk" : "memory");
             auto g = Load(path, onDisk);
+            // Scaling the nodes read from the file raises no flag that the
+            // same nodes held in memory do not: an overflow there would end
+            // a zone computation on disk only.
+            platform::ClearFloatingPointErrors();
             EXPECT_DOUBLE_EQ(g->Interpolate(0.5, 0.5, TGridImport::NodeMean, 0), (z00 + z10 + z01) / 3);
             EXPECT_DOUBLE_EQ(g->Interpolate(0.5, 0.5, TGridImport::InverseDistance, 0), (z00 + z10 + z01) / 3);
             EXPECT_DOUBLE_EQ(g->Interpolate(0.5, 0.5, TGridImport::Bilinear, 0), 0.25 * (z00 + z10 + z01));
+            EXPECT_FALSE(platform::FloatingPointErrorRaised());
         }
     }
 }

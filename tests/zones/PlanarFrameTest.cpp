@@ -18,6 +18,8 @@
 #include <cmath>
 #include <new>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace zones;
@@ -254,7 +256,7 @@ struct TStationRows {
     {
         TResultFile file;
         EXPECT_TRUE(file.Create(Path));
-        TZoneRows rows(ZoneRules(C::T1Polyhedral), Settings, Fields, file, Station, false, '.');
+        TZoneRows rows(ZoneRules(C::T1Polyhedral), Settings, Fields, file, Grid.Grid, Station, false, '.');
         return T1PolyhedralRows(Models, 100, 250, Station, rows);
     }
 };
@@ -389,16 +391,24 @@ TEST(PlanarFrame, ThePrismsOfEachZoneReadTheDensityGridByTheZonesRule)
 
 namespace {
 
-// A Geosoft grid whose header promises 2.1e9 x 2.1e9 nodes 1 µm apart and
-// whose file holds none: far too large for memory, it stays on disk and
-// loads. A zone of 1000 m then needs n = 1e9 grid steps, and point lists of
-// (n + 1)(4n + 4) + 721 = 4e18 points, which no allocation gives.
-void WriteHugeGrid(const std::string& path)
+// A Geosoft grid of 6 rows 1000 m apart from y -1000 of 2.1e9 nodes 1 µm
+// apart, a sparse file of 25 GB of zeros: far too large for memory, it stays on
+// disk and loads. A zone of 1000 m then needs n = 1e9 grid steps, and point
+// lists of (n + 1)(4n + 4) + 721 = 4e18 points, which no allocation gives.
+// False where the folder does not keep a file's holes unallocated.
+bool WriteHugeGrid(const std::string& path)
 {
     gridtest::TGeosoftGrid g;
-    g.NE = g.NV = 2100000000;
-    g.DE = g.DV = 1e-6;
+    g.NE = 2100000000;
+    g.NV = 6;
+    g.DE = 1e-6;
+    g.DV = 1000;
+    g.Y0 = -1000;
     g.Bytes().Write(path);
+    const off_t size = 512 + off_t{2} * g.NE * g.NV;
+    struct stat st {};
+    return ::truncate(path.c_str(), size) == 0 && ::stat(path.c_str(), &st) == 0 && st.st_size == size &&
+           st.st_blocks * 512 < (off_t{1} << 24);
 }
 
 }  // namespace
@@ -407,7 +417,7 @@ TEST(PlanarFrame, PointListsThatCannotBeAllocated)
 {
     for (double inner : {0.0, 250.0}) {
         TPlanarRun run;
-        WriteHugeGrid(run.T2Grid);
+        if (!WriteHugeGrid(run.T2Grid)) GTEST_SKIP() << "no sparse files here";
         run.Zone(C::T2Prisms);
         run.Settings.Inner = inner;
         run.Settings.Outer = 1000;
@@ -422,7 +432,7 @@ TEST(PlanarFrame, PointListsThatCannotBeAllocated)
     // T1 has no message of its own for it: the platform's out-of-memory
     // error leaves the call, the window closed, and ends the run.
     TPlanarRun run;
-    WriteHugeGrid(run.T1Grid);
+    if (!WriteHugeGrid(run.T1Grid)) GTEST_SKIP() << "no sparse files here";
     run.Zone(C::T1Polyhedral);
     run.Settings.Inner = 0;
     run.Settings.Outer = 1000;

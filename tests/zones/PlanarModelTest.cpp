@@ -238,13 +238,11 @@ TEST(PlanarModel, BlankNodesInMemoryAndOnDiskAndHeightsBelowZero)
         TTestGrid g(41, 41, 1000, 2000, 10, f, true);
         zones::ModelPoints(g.Grid, 1200, 2200, 50, 5, Bilinear, zones::T1InnerCircle, onDisk);
     }
-    // In memory the blank node is passed over; on disk it is interpolated,
-    // and bilinear interpolation counts a blank corner as 0.
-    EXPECT_EQ(inMemory.size(), 69u - 1 + 360);
-    EXPECT_FALSE(HasPoint(inMemory, 1210, 2200));
-    ASSERT_EQ(onDisk.size(), 69u + 360);
-    ASSERT_NE(FindPoint(onDisk, 1210, 2200), nullptr);
-    EXPECT_EQ(FindPoint(onDisk, 1210, 2200)->z, 0.0);
+    // The blank node is passed over, in memory and on disk alike.
+    for (const TModelPoints* points : {&inMemory, &onDisk}) {
+        EXPECT_EQ(points->size(), 69u - 1 + 360);
+        EXPECT_FALSE(HasPoint(*points, 1210, 2200));
+    }
     for (const TModelPoints* points : {&inMemory, &onDisk}) {
         ASSERT_NE(FindPoint(*points, 1190, 2210), nullptr);
         EXPECT_EQ(FindPoint(*points, 1190, 2210)->z, 0.0) << "a node below 0";
