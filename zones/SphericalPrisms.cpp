@@ -404,16 +404,16 @@ void FillSlot(const TPrismSettings& s, TPrismSlot& slot, const TPrismPoint* cons
     SetPrismFaces(slot.Faces, slot.FaceCount);
 }
 
-// The prisms of a row into the slots from `first` on; their count.
+// The prisms of a row into the slots from slot 0 on; their count.
 int BuildRow(const TPrismSettings& s, TPrismWorkspace& w, const TPrismPoint* const corners[3],
-             const TPrismPoint (*cuts)[2], const TClipRow& row, int first)
+             const TPrismPoint (*cuts)[2], const TClipRow& row)
 {
     int n = 0;
     for (const TPiece& piece : row.Pieces) {
         if (piece.Kind == TPieceKind::None) break;
         const TPrismPoint* top[3];
         PieceTop(piece, corners, cuts, top);
-        FillSlot(s, w.Slots[first + n], top);
+        FillSlot(s, w.Slots[n], top);
         ++n;
     }
     return n;
@@ -572,12 +572,12 @@ int Clip(const TPrismSettings& s, TPrismWorkspace& w, int triangle, const TRingC
                 w.MoreSlotsFilled = n > 3;
                 return n;
             }
-            return BuildRow(s, w, corners, w.Cuts, *row, 0);
+            return BuildRow(s, w, corners, w.Cuts, *row);
         }
     }
     if (!outer) return 0;
     const TClipRow* row = MatchRow(s, corners, d, TCircle::Outer, chordOut, w.Cuts);
-    return row ? BuildRow(s, w, corners, w.Cuts, *row, 0) : 0;
+    return row ? BuildRow(s, w, corners, w.Cuts, *row) : 0;
 }
 
 }  // namespace

@@ -12,6 +12,21 @@
 
 namespace zonetest {
 
+// The eight computations (T1 by either method), in the order of their enum.
+inline constexpr zones::TZoneComputation AllComputations[] = {
+    zones::TZoneComputation::T1Prisms,    zones::TZoneComputation::T1Polyhedral,
+    zones::TZoneComputation::T2Template,  zones::TZoneComputation::T2Prisms,
+    zones::TZoneComputation::T31Template, zones::TZoneComputation::T31Prisms,
+    zones::TZoneComputation::T32Template, zones::TZoneComputation::T32Prisms};
+
+// A computation's name in test messages.
+inline const char* ComputationName(zones::TZoneComputation c)
+{
+    static const char* const names[] = {"T1 prisms",    "T1 polyhedral", "T2 template",  "T2 prisms",
+                                        "T31 template", "T31 prisms",    "T32 template", "T32 prisms"};
+    return names[static_cast<int>(c)];
+}
+
 // T1 by either method goes through RunZoneT1, which picks the method from
 // settings.CalcMethodT1.
 inline bool RunComputation(zones::TZoneComputation computation, const zones::TZoneArguments& args,

@@ -30,15 +30,9 @@ using namespace zones;
 namespace {
 
 using C = TZoneComputation;
-const C AllComputations[] = {C::T1Prisms,    C::T1Polyhedral, C::T2Template, C::T2Prisms,
-                             C::T31Template, C::T31Prisms,    C::T32Template, C::T32Prisms};
+using zonetest::AllComputations;
+constexpr auto Name = zonetest::ComputationName;
 
-const char* Name(C c)
-{
-    static const char* const names[] = {"T1 prisms", "T1 polyhedral", "T2 template", "T2 prisms",
-                                        "T31 template", "T31 prisms", "T32 template", "T32 prisms"};
-    return names[static_cast<int>(c)];
-}
 
 const char* const ReadError = "Error by reading grid";
 const char* const UnknownFormat = "Uknown grid format - allowed format are Surfer6 binary or Geosoft DOS";

@@ -26,8 +26,8 @@ using namespace zones;
 namespace {
 
 using C = TZoneComputation;
-const C AllComputations[] = {C::T1Prisms,    C::T1Polyhedral, C::T2Template, C::T2Prisms,
-                             C::T31Template, C::T31Prisms,    C::T32Template, C::T32Prisms};
+using zonetest::AllComputations;
+constexpr auto Name = zonetest::ComputationName;
 
 std::string WriteError(const std::string& path) { return "Error by writing file " + path; }
 
@@ -154,12 +154,6 @@ struct TFaultyCall {
     }
 };
 
-const char* Name(C c)
-{
-    static const char* const names[] = {"T1 prisms", "T1 polyhedral", "T2 template", "T2 prisms",
-                                        "T31 template", "T31 prisms", "T32 template", "T32 prisms"};
-    return names[static_cast<int>(c)];
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/SysUtils.h"
 #include "tests/support/DialogScript.h"
+#include "tests/zones/RunComputation.h"
 #include "tests/zones/ZoneFixtures.h"
 #include "zones/ZoneFrame.h"
 
@@ -30,8 +31,7 @@ using zonetest::Fields;
 namespace {
 
 using C = TZoneComputation;
-const C AllComputations[] = {C::T1Prisms,    C::T1Polyhedral, C::T2Template, C::T2Prisms,
-                             C::T31Template, C::T31Prisms,    C::T32Template, C::T32Prisms};
+using zonetest::AllComputations;
 
 // Elevation on the plane fixtures: a tilted plane, which bilinear
 // interpolation reproduces.
